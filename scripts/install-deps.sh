@@ -1,0 +1,14 @@
+#!/bin/sh
+# Installs what building, running and testing need, from Debian's packages.
+set -eu
+packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools fonts-dejavu-core"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends $missing
+fi

@@ -1,0 +1,42 @@
+#include "QuelmarApplication.h"
+
+#include "QuelmarText.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLocale>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+// The pictures live in the library; a static library's resources are
+// registered by hand.
+static void InitResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace Quelmar {
+
+void InitApplication()
+{
+    InitResources();
+    QApplication::setApplicationName(QStringLiteral("QuelmarBasic"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quelmar-basic-256.png")));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // Read once: the date format and decimal separator do not change while the
+    // program runs.
+    SetFormatSettings(TFormatSettings::fromLocale(QLocale()));
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+} // namespace Quelmar

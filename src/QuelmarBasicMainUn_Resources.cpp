@@ -1,0 +1,89 @@
+// The resources parameter: the total FTE within the range typed by the user.
+#include "QuelmarBasicMainUn.h"
+
+#include "QuelmarNumbers.h"
+#include "QuelmarText.h"
+#include "QuelmarUserAction.h"
+
+using namespace Quelmar;
+
+void TQuelmarMainFm::ResourcesTBChange(QObject *Sender)
+{
+    if (S.SimulationStarted)
+        return;
+    CalculateResourcesFromResourceSlider(Sender);
+    if (!S.Calibrating)
+        Propagate(TParameter::Resources, Sender);
+}
+
+void TQuelmarMainFm::CalculateResourcesFromResourceSlider(QObject *Sender)
+{
+    // The low edit's text is the low end's own copy; the mapping uses it whole.
+    S.ResourcesLowFTE = float(Round(StrToFloat(ResourcesLowEd->text())));
+    ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
+    const double low = S.ResourcesLowFTE;
+    const double high = S.ResourcesHiFTE;
+    S.ResourcesMiddleFTE = ToSingle(low + (high - low) / 2.0);
+    ResourcesMiddleEd->setText(FormatFTE(S.ResourcesMiddleFTE));
+    const std::int64_t stepsFromBottom = Round(double(ResourcesTB->Max()) - double(ResourcesTB->Value()));
+    const std::int64_t scale = Round(double(ResourcesTB->Max()) - double(ResourcesTB->Min()));
+    S.PT_ResourcesTotalFTE = ToSingle((high - low) * double(stepsFromBottom) / double(scale) + low);
+    ResourcesTotalFTEEd->setText(FormatFTE(S.PT_ResourcesTotalFTE));
+    CalculateAndShowWorkdays(Sender);
+}
+
+void TQuelmarMainFm::CalculateResourceSliderFromFTE(QObject *)
+{
+    const double max = ResourcesTB->Max();
+    const double min = ResourcesTB->Min();
+    const double high = S.ResourcesHiFTE;
+    const double fromTop = (high - double(S.PT_ResourcesTotalFTE)) / (high - double(S.ResourcesLowFTE)) * (max - min);
+    // Equal ends give NaN or an infinity, which the track bar puts at Min.
+    ResourcesTB->SetValue(float(Round(fromTop)));
+}
+
+namespace {
+
+struct TRange {
+    float high;
+    float low;
+};
+
+// Both texts are read before anything changes: a text that is not a number
+// leaves both ends as they were.
+TRange ReadRange(const QString &highText, const QString &lowText)
+{
+    const float high = ToSingle(StrToFloat(highText));
+    const float low = ToSingle(StrToFloat(lowText));
+    return {high, low};
+}
+
+} // namespace
+
+void TQuelmarMainFm::ResourcesHighEdExit(QObject *)
+{
+    const TRange range = ReadRange(ResourcesHighEd->text(), ResourcesLowEd->text());
+    if (Round(range.high) < Round(range.low)) {
+        ShowMessage(QStringLiteral("Max. værdi må ikke være mindre end min. værdi"));
+        ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
+        ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
+        return;
+    }
+    S.ResourcesHiFTE = range.high;
+    S.ResourcesLowFTE = range.low;
+    ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
+}
+
+void TQuelmarMainFm::ResourcesLowEdExit(QObject *)
+{
+    const TRange range = ReadRange(ResourcesHighEd->text(), ResourcesLowEd->text());
+    if (Round(range.high) < Round(range.low)) {
+        ShowMessage(QStringLiteral("Min. værdi må ikke være større end max. værdi"));
+        ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
+        ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
+        return;
+    }
+    S.ResourcesHiFTE = range.high;
+    S.ResourcesLowFTE = range.low;
+    ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
+}

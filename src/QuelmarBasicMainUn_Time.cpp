@@ -1,0 +1,91 @@
+// The time parameter: the time slider, the start and end dates, the end of
+// scale and the duration.
+#include "QuelmarBasicMainUn.h"
+
+#include "QuelmarNumbers.h"
+#include "QuelmarText.h"
+
+using namespace Quelmar;
+
+namespace {
+constexpr std::int32_t kHoursPerDay = 24;
+constexpr std::int64_t kEndOfScalePushHours = 720; // 30 days
+} // namespace
+
+void TQuelmarMainFm::TimeTbChange(QObject *Sender)
+{
+    if (S.SimulationStarted)
+        return;
+    S.UserMovingTimeSlider = true;
+    CalculateDatesFromTimeSlider(Sender);
+    if (!S.Calibrating)
+        Propagate(TParameter::Time, Sender);
+    S.UserMovingTimeSlider = false;
+}
+
+void TQuelmarMainFm::CalculateDatesFromTimeSlider(QObject *Sender)
+{
+    const TDate start = TDate(StartDate());
+    const std::int32_t scaleDays = Low32(DaysBetween(S.EndOfScaleDt, start));
+    const std::int32_t stepsAboveBottom = Low32(Round(double(TimeTb->Max()) - double(TimeTb->Value())));
+    const std::int32_t scale = Low32(Round(double(TimeTb->Max()) - double(TimeTb->Min())));
+    if (scale == 0) {
+        S.DateSelectedDt = start;
+    } else {
+        // Whole days first, then hours: the division comes before the ×24.
+        const std::int32_t hours = Mul32(Div32(Mul32(scaleDays, stepsAboveBottom), scale), kHoursPerDay);
+        S.DateSelectedDt = IncHour(start, hours);
+    }
+    ProjectEndDE->SetDate(S.DateSelectedDt);
+    S.PT_ProjectDuration = Add32(Low32(DaysBetween(S.DateSelectedDt, start)), 1);
+    ShowDuration();
+    CalculateAndShowWorkdays(Sender);
+}
+
+void TQuelmarMainFm::CalculateTimeSliderFromDates(QObject *)
+{
+    const TDate start = TDate(StartDate());
+    S.DateSelectedDt = IncHour(start, Mul32(Sub32(S.PT_ProjectDuration, 1), kHoursPerDay));
+    // Pushed once per call, even when the end date still lies beyond.
+    if (S.EndOfScaleDt < S.DateSelectedDt) {
+        S.EndOfScaleDt = IncHour(S.EndOfScaleDt, kEndOfScalePushHours);
+        ShowEndOfScale();
+    }
+    const double max = TimeTb->Max();
+    const double min = TimeTb->Min();
+    const std::int64_t scale = Round(max - min);
+    const std::int32_t scaleDays = Low32(DaysBetween(S.EndOfScaleDt, start));
+    const std::int64_t fromBottom = Div64(Mul64(S.PT_ProjectDuration, scale), Add32(scaleDays, 1));
+    TimeTb->SetValue(ToSingle((max - min) - double(fromBottom)));
+}
+
+void TQuelmarMainFm::ProjectEndDEChange(QObject *Sender)
+{
+    if (S.UserMovingTimeSlider)
+        return;
+    S.SimulationStarted = true;
+    const std::int64_t start = StartDate();
+    if (ProjectEndDE->Date() >= start) {
+        S.DateSelectedDt = TDate(ProjectEndDE->Date());
+        S.PT_ProjectDuration = Add32(Low32(DaysBetween(S.DateSelectedDt, TDate(start))), 1);
+        CalculateTimeSliderFromDates(Sender);
+        ShowDuration();
+    }
+    S.SimulationStarted = false;
+}
+
+void TQuelmarMainFm::ProjectStartDEChange(QObject *)
+{
+    if (S.FormIsCreating)
+        return;
+    S.SimulationStarted = true;
+    const std::int32_t endToScale = Low32(DaysBetween(S.EndOfScaleDt, TDate(ProjectEndDE->Date())));
+    ProjectEndDE->SetDate(IncHour(TDate(StartDate()), Mul32(Sub32(S.PT_ProjectDuration, 1), kHoursPerDay)));
+    S.EndOfScaleDt = IncHour(TDate(ProjectEndDE->Date()), Mul32(endToScale, kHoursPerDay));
+    ShowEndOfScale();
+    S.SimulationStarted = false;
+}
+
+void TQuelmarMainFm::ProjectStartDEExit(QObject *)
+{
+}

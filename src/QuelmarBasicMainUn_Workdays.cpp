@@ -1,0 +1,62 @@
+// The workdays overview at the bottom of the window.
+#include "QuelmarBasicMainUn.h"
+
+#include "QuelmarNumbers.h"
+#include "QuelmarText.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace Quelmar;
+
+namespace {
+
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+
+// Totals that do not fit the 32-bit field stand at its ends; NaN gives 0.
+std::int32_t SaturatedTotal(double workdays)
+{
+    if (std::isnan(workdays))
+        return 0;
+    if (workdays >= double(kInt32Max))
+        return std::int32_t(kInt32Max);
+    if (workdays <= double(kInt32Min))
+        return std::int32_t(kInt32Min);
+    return Low32(Round(workdays));
+}
+
+} // namespace
+
+void TQuelmarMainFm::CalculateAndShowWorkdays(QObject *)
+{
+    const std::int32_t days = S.PT_ProjectDuration;
+    if (days >= 1 && days <= 6)
+        S.TotalWorkdays = days;
+    else if (days >= 7 && days <= 13)
+        S.TotalWorkdays = days - 2;
+    else if (days >= 14 && days <= 20)
+        S.TotalWorkdays = days - 4;
+    else
+        S.TotalWorkdays = SaturatedTotal(double(days) * double(S.PT_ResourcesTotalFTE) * double(S.EfficiencyFactor));
+    TotalWorkdaysEd->setText(IntToStr(S.TotalWorkdays));
+
+    // The scale lives in the label's text; it only ever grows.
+    S.TotalWorkdaysHigh = Low32(Round(StrToFloat(TotalWorkdaysHighLb->text())));
+    if (S.TotalWorkdays >= S.TotalWorkdaysHigh) {
+        const std::int32_t digitsLessOne = Low32(Trunc(Log10(float(S.TotalWorkdays))));
+        const std::int64_t leadingPower = Trunc(Power(10.0f, float(digitsLessOne)));
+        // Twice the total, cut to a multiple of its leading power of ten; kept
+        // within the 32-bit field for totals beyond a billion.
+        const std::int64_t grown = Mul64(Div64(Mul64(2, S.TotalWorkdays), leadingPower), leadingPower);
+        S.TotalWorkdaysHigh = std::int32_t(std::min(grown, kInt32Max));
+        TotalWorkdaysHighLb->setText(IntToStr(S.TotalWorkdaysHigh));
+    }
+
+    const double max = TotalWorkdaysTB->Max();
+    const double min = TotalWorkdaysTB->Min();
+    const double high = S.TotalWorkdaysHigh;
+    const double share = (high - double(S.TotalWorkdays)) / high;
+    const std::int64_t fromRight = Round(share * (max - min));
+    TotalWorkdaysTB->SetValue(ToSingle(max - double(fromRight)));
+}

@@ -1,0 +1,101 @@
+#include "QuelmarHelpUn.h"
+
+#include "QuelmarApplication.h"
+#include "QuelmarBasicMainUn.h"
+
+#include <QStringList>
+
+TQuelmarHelpFm *QuelmarHelpFm = nullptr;
+
+namespace {
+constexpr int kMemoHeight = 712;
+} // namespace
+
+TQuelmarHelpFm::TQuelmarHelpFm(QWidget *parent) : QWidget(parent)
+{
+    QuelmarHelpFm = this;
+    setupUi(this);
+    // Closing the main window ends the program, whether this one is shown or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    Memo1->setPlainText(HelpText());
+    FormCreate(this);
+}
+
+TQuelmarHelpFm::~TQuelmarHelpFm()
+{
+    if (QuelmarHelpFm == this)
+        QuelmarHelpFm = nullptr;
+}
+
+void TQuelmarHelpFm::FormCreate(QObject *)
+{
+    VersionAndBuildMe->appendPlainText(QLatin1Char(' ') + QuelmarMainFm->VersionAndBuildLb->text());
+}
+
+void TQuelmarHelpFm::ShowAndActivate()
+{
+    if (!m_placed) {
+        m_placed = true;
+        Quelmar::CentreOnScreen(this);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TQuelmarHelpFm::resizeEvent(QResizeEvent *event)
+{
+    // The memo keeps to the bottom edge, as wide as the window.
+    Memo1->setGeometry(0, height() - kMemoHeight, width(), kMemoHeight);
+    QWidget::resizeEvent(event);
+}
+
+QString TQuelmarHelpFm::HelpText()
+{
+    const QStringList lines = {
+        QStringLiteral("Quelmar Basic 0.44, (c) 2018-2021 The Quelmar developers."),
+        QString(),
+        QStringLiteral("Quelmar enables you to quickly simulate certain decisions in your project based on a very small set of input data."),
+        QString(),
+        QStringLiteral("It does not replace your everyday project planning tools, but can be used alongside any other tool."),
+        QString(),
+        QStringLiteral("Based on your estimates and your time plan, quality plan and resource plan, you can quickly add your own values"),
+        QStringLiteral("for the project triangle."),
+        QString(),
+        QStringLiteral("This is done in calibration mode. When you are done, move the switch at the top to simulation mode."),
+        QString(),
+        QStringLiteral("Now you can simulate making changes to one parameter in exchange for moving one of the other parameters at a time."),
+        QStringLiteral("At the bottom you can also get an overview of the total cost of the resources at all time."),
+        QString(),
+        QStringLiteral("The four parameters used are:"),
+        QString(),
+        QStringLiteral("- Time: Start and end of project measured in calendar days."),
+        QStringLiteral("- Scope: Percentage of the total scope used in the planning/estimates."),
+        QStringLiteral("- Quality: The percentage of ressource time used on quality assurance/control."),
+        QStringLiteral("- Resources: The number of people working in the project. Include people working on the backlog (typically developers)"),
+        QStringLiteral("  and people working on quality (typically testers)."),
+        QString(),
+        QStringLiteral("News, tips and the latest version are on the Quelmar web site and on the Quelmar project pages."),
+        QString(),
+        QStringLiteral("Look also for a paid version with more functionality: Quelmar Plus"),
+        QString(),
+        QStringLiteral("DISCLAIMER"),
+        QString(),
+        QStringLiteral("Your use of this application is entirely at your own risk."),
+        QString(),
+        QStringLiteral("You understand and agree that the application is provided to you on an 'as is' basis without any warranty of any kind"),
+        QStringLiteral("including that the use of this application will meet your requirements or expectations or be free of errors."),
+        QString(),
+        QStringLiteral("The Quelmar developers will not be liable for any direct or indirect damages of any kind arising from the use of this application."),
+        QString(),
+        QStringLiteral("THANK YOU TO THE FOLLOWING PERSONS"),
+        QString(),
+        QStringLiteral("- the early testers of the calibration mode"),
+        QStringLiteral("- the reviewers of the simulation mode"),
+        QStringLiteral("- the translators of the first versions"),
+        QStringLiteral("- everyone who sent in a suggestion"),
+        QString(),
+        QStringLiteral("for suggestions, review and beta testing."),
+    };
+    return lines.join(QLatin1Char('\n'));
+}

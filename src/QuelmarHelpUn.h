@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui_QuelmarHelpUn.h"
+
+#include <QWidget>
+
+// The help window: the help text and, at its top, the program's version. It
+// is created once, hidden; closing it only hides it.
+class TQuelmarHelpFm : public QWidget, public Ui::TQuelmarHelpFm {
+    Q_OBJECT
+
+public:
+    explicit TQuelmarHelpFm(QWidget *parent = nullptr);
+    ~TQuelmarHelpFm() override;
+
+    void FormCreate(QObject *Sender);
+
+    // Shows the window (centred the first time, afterwards where the user left
+    // it) and brings it to the front, active.
+    void ShowAndActivate();
+
+    static QString HelpText();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool m_placed = false;
+};

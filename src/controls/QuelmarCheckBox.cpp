@@ -1,0 +1,35 @@
+#include "QuelmarCheckBox.h"
+
+namespace Quelmar {
+
+TCheckBox::TCheckBox(QWidget *parent) : QCheckBox(parent)
+{
+    connect(this, &QCheckBox::toggled, this, &TCheckBox::userToggled);
+}
+
+void TCheckBox::SetIsChecked(bool checked)
+{
+    if (checked == isChecked())
+        return;
+    m_settingFromCode = true;
+    setChecked(checked);
+    m_settingFromCode = false;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TCheckBox::userToggled()
+{
+    if (m_settingFromCode || !OnChange)
+        return;
+    RunUserAction(this, [&] { OnChange(this); });
+}
+
+bool TCheckBox::event(QEvent *event)
+{
+    if (IsHintSuppressed(this, event))
+        return true;
+    return QCheckBox::event(event);
+}
+
+} // namespace Quelmar

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "QuelmarDates.h"
+#include "QuelmarFocusExit.h"
+
+#include <QDateEdit>
+
+namespace Quelmar {
+
+// A date edit with a drop-down calendar, read and set by whole days. Its value
+// is a date-time; the change event runs only when the day changes.
+class TDateEdit : public QDateEdit, public TFocusExit {
+    Q_OBJECT
+    Q_PROPERTY(double dateValue READ Value WRITE SetValueAtLoad)
+
+public:
+    explicit TDateEdit(QWidget *parent = nullptr);
+
+    TNotifyEvent OnChange;
+
+    // The whole-day part of the value, cut toward zero.
+    std::int64_t Date() const { return DayOf(m_value); }
+    TDate Value() const { return m_value; }
+
+    // The program's setter: nothing when the day is the same; otherwise the new
+    // day plus the time of day held so far, and the change event, nested.
+    void SetDate(TDate date);
+
+    // The value stored in the window's description: taken without an event.
+    void SetValueAtLoad(double value);
+
+    // Takes the program's short date pattern (read once at start-up).
+    void ApplyFormatSettings();
+
+protected:
+    bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // Tab leaves the date edit instead of walking through its sections.
+    bool focusNextPrevChild(bool next) override { return QAbstractSpinBox::focusNextPrevChild(next); }
+
+private:
+    void showValue();
+    void userChangedDate(QDate date);
+
+    TDate m_value = 0;
+    bool m_showing = false;
+};
+
+} // namespace Quelmar

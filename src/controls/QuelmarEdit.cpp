@@ -1,0 +1,19 @@
+#include "QuelmarEdit.h"
+
+namespace Quelmar {
+
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
+
+void TEdit::focusInEvent(QFocusEvent *event)
+{
+    focusEntered();
+    QLineEdit::focusInEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    focusLeft(this, event->reason());
+}
+
+} // namespace Quelmar

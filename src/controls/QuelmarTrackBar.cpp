@@ -1,0 +1,216 @@
+#include "QuelmarTrackBar.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+
+#include <cmath>
+
+namespace Quelmar {
+
+TTrackBar::TTrackBar(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    m_stepTimer.setSingleShot(true);
+    connect(&m_stepTimer, &QTimer::timeout, this, &TTrackBar::stepTowardPointer);
+}
+
+void TTrackBar::SetValue(float value)
+{
+    if (value == m_value)
+        return;
+    // NaN compares false both ways and lands on Min.
+    if (!(value >= m_min))
+        value = m_min;
+    else if (value > m_max)
+        value = m_max;
+    if (value == m_value)
+        return;
+    m_value = value;
+    update();
+    emit valueChanged(m_value);
+    if (OnChange)
+        OnChange(this);
+}
+
+void TTrackBar::SetMin(float min)
+{
+    m_min = min;
+    update();
+}
+
+void TTrackBar::SetMax(float max)
+{
+    m_max = max;
+    update();
+}
+
+void TTrackBar::SetOrientation(Qt::Orientation orientation)
+{
+    m_orientation = orientation;
+    updateGeometry();
+    update();
+}
+
+bool TTrackBar::UserSetValue(float value)
+{
+    return RunUserAction(this, [&] { SetValue(value); });
+}
+
+double TTrackBar::trackLength() const
+{
+    return m_orientation == Qt::Vertical ? height() : width();
+}
+
+double TTrackBar::PositionOfValue(double value) const
+{
+    const double span = double(m_max) - double(m_min);
+    const double free = trackLength() - kThumbLength;
+    if (span == 0.0)
+        return kThumbLength / 2.0;
+    return kThumbLength / 2.0 + free * (value - double(m_min)) / span;
+}
+
+double TTrackBar::ValueAtPosition(double position) const
+{
+    const double free = trackLength() - kThumbLength;
+    if (free <= 0.0)
+        return m_min;
+    const double value = double(m_min) + (position - kThumbLength / 2.0) / free * (double(m_max) - double(m_min));
+    return std::clamp(value, double(m_min), double(m_max));
+}
+
+double TTrackBar::along(const QPointF &point) const
+{
+    return m_orientation == Qt::Vertical ? point.y() : point.x();
+}
+
+bool TTrackBar::pointerOnTrack(const QPointF &point) const
+{
+    return rect().contains(point.toPoint());
+}
+
+QSize TTrackBar::sizeHint() const
+{
+    return m_orientation == Qt::Vertical ? QSize(19, 252) : QSize(252, 19);
+}
+
+bool TTrackBar::event(QEvent *event)
+{
+    if (IsHintSuppressed(this, event))
+        return true;
+    return QWidget::event(event);
+}
+
+void TTrackBar::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        stopPress();
+    QWidget::changeEvent(event);
+}
+
+void TTrackBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.6);
+
+    const bool vertical = m_orientation == Qt::Vertical;
+    const double cross = vertical ? width() : height();
+    const double groove = 4.0;
+    const double thumbCentre = PositionOfValue(m_value);
+    const QPalette pal = palette();
+
+    QRectF grooveRect = vertical
+        ? QRectF((cross - groove) / 2, kThumbLength / 2.0, groove, trackLength() - kThumbLength)
+        : QRectF(kThumbLength / 2.0, (cross - groove) / 2, trackLength() - kThumbLength, groove);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pal.color(QPalette::Mid));
+    painter.drawRoundedRect(grooveRect, 2, 2);
+
+    // The part between Min and the thumb in the highlight colour.
+    QRectF filled = grooveRect;
+    if (vertical)
+        filled.setBottom(thumbCentre);
+    else
+        filled.setRight(thumbCentre);
+    painter.setBrush(pal.color(QPalette::Highlight));
+    painter.drawRoundedRect(filled, 2, 2);
+
+    const double thumbCross = std::min(cross, 18.0);
+    QRectF thumb = vertical
+        ? QRectF((cross - thumbCross) / 2, thumbCentre - kThumbLength / 2.0, thumbCross, kThumbLength)
+        : QRectF(thumbCentre - kThumbLength / 2.0, (cross - thumbCross) / 2, kThumbLength, thumbCross);
+    painter.setPen(QPen(pal.color(QPalette::Dark), 1));
+    painter.setBrush(underMouse() && isEnabled() ? pal.color(QPalette::Light) : pal.color(QPalette::Button));
+    painter.drawRoundedRect(thumb.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+}
+
+void TTrackBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const double at = along(event->position());
+    const double thumbCentre = PositionOfValue(m_value);
+    m_pointer = event->position();
+    if (std::abs(at - thumbCentre) <= kThumbLength / 2.0) {
+        m_press = Press::Thumb;
+        m_grabOffset = at - thumbCentre;
+        return;
+    }
+    m_press = Press::Track;
+    m_jump = event->modifiers().testFlag(Qt::ShiftModifier);
+    m_stepsTaken = 0;
+    m_stepTimer.start(kFirstStepMs);
+}
+
+void TTrackBar::mouseMoveEvent(QMouseEvent *event)
+{
+    m_pointer = event->position();
+    if (m_press == Press::Thumb) {
+        if (!UserSetValue(float(ValueAtPosition(along(m_pointer) - m_grabOffset))))
+            stopPress();
+    }
+}
+
+void TTrackBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        stopPress();
+}
+
+void TTrackBar::stepTowardPointer()
+{
+    if (m_press != Press::Track)
+        return;
+    const int next = ++m_stepsTaken == 1 ? kSecondStepMs : kRepeatStepMs;
+    if (!pointerOnTrack(m_pointer)) {
+        m_stepTimer.start(next);
+        return;
+    }
+    const double target = ValueAtPosition(along(m_pointer));
+    const double current = m_value;
+    double wanted = target;
+    if (!m_jump && std::abs(target - current) > 1.0)
+        wanted = current + (target > current ? 1.0 : -1.0);
+    if (!UserSetValue(float(wanted))) {
+        stopPress();
+        return;
+    }
+    if (double(m_value) == double(float(target)) || m_press != Press::Track)
+        return;
+    m_stepTimer.start(next);
+}
+
+void TTrackBar::stopPress()
+{
+    m_press = Press::None;
+    m_stepTimer.stop();
+}
+
+} // namespace Quelmar

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "QuelmarUserAction.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace Quelmar {
+
+// A track bar with single-precision Min, Max and value and no step size: a
+// drag leaves any fractional value. On a vertical bar Min is at the top. It
+// never takes the keyboard focus.
+class TTrackBar : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(float value READ Value WRITE SetValue NOTIFY valueChanged)
+    Q_PROPERTY(float min READ Min WRITE SetMin)
+    Q_PROPERTY(float max READ Max WRITE SetMax)
+    Q_PROPERTY(bool horizontal READ IsHorizontal WRITE SetHorizontal)
+
+public:
+    explicit TTrackBar(QWidget *parent = nullptr);
+
+    // Runs, nested in the call that changed the value, for every real change.
+    TNotifyEvent OnChange;
+
+    float Value() const { return m_value; }
+    float Min() const { return m_min; }
+    float Max() const { return m_max; }
+    Qt::Orientation Orientation() const { return m_orientation; }
+
+    // The program's setter: clamps into [Min, Max] and raises the change event
+    // when the stored value really changes. Errors of the handler pass through.
+    void SetValue(float value);
+    void SetMin(float min);
+    void SetMax(float max);
+    void SetOrientation(Qt::Orientation orientation);
+    bool IsHorizontal() const { return m_orientation == Qt::Horizontal; }
+    void SetHorizontal(bool horizontal) { SetOrientation(horizontal ? Qt::Horizontal : Qt::Vertical); }
+
+    // A user's move (mouse or assistive technology): the same as SetValue, but
+    // this is where an error of the handlers stops and is reported.
+    bool UserSetValue(float value);
+
+    // Geometry shared by painting, the mouse and the tests: where the thumb's
+    // centre stands for a value, and the value a pointer position stands for.
+    static constexpr int kThumbLength = 12;
+    double PositionOfValue(double value) const;
+    double ValueAtPosition(double position) const;
+
+    // Timing of the steps while the track beside the thumb is held.
+    static constexpr int kFirstStepMs = 10;
+    static constexpr int kSecondStepMs = 500;
+    static constexpr int kRepeatStepMs = 20;
+
+    QSize sizeHint() const override;
+
+signals:
+    void valueChanged(float value);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    enum class Press { None, Thumb, Track };
+
+    double trackLength() const;
+    double along(const QPointF &point) const;
+    bool pointerOnTrack(const QPointF &point) const;
+    void stepTowardPointer();
+    void stopPress();
+
+    float m_min = 0.0f;
+    float m_max = 100.0f;
+    float m_value = 0.0f;
+    Qt::Orientation m_orientation = Qt::Vertical;
+
+    Press m_press = Press::None;
+    double m_grabOffset = 0.0;
+    QPointF m_pointer;
+    bool m_jump = false;
+    int m_stepsTaken = 0;
+    QTimer m_stepTimer;
+};
+
+} // namespace Quelmar

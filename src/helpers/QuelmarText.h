@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+
+namespace Quelmar {
+
+// The locale settings the program uses, read once at start-up.
+struct TFormatSettings {
+    QString shortDateFormat;  // Qt date pattern, always with a four-digit year
+    QString decimalSeparator; // one character in every locale Qt knows
+
+    static TFormatSettings fromLocale(const QLocale &locale);
+};
+
+const TFormatSettings &FormatSettings();
+void SetFormatSettings(const TFormatSettings &settings);
+
+// A short date pattern with its year widened to four digits ("M/d/yy" gives
+// "M/d/yyyy"): a two-digit year in a planning tool is ambiguous.
+QString FourDigitYearPattern(const QString &pattern);
+
+// Decimal digits with a leading "-" when negative, no grouping.
+QString IntToStr(std::int64_t n);
+
+// Fixed-point text with one decimal, rounded half away from zero on the exact
+// binary value, the given decimal separator, no grouping; "INF", "-INF",
+// "NAN", "-NAN" for the values that have no digits.
+QString FormatFTE(float value, const QString &decimalSeparator);
+
+// The whole text as a decimal number: optional leading blanks, an optional
+// sign, digits with at most one decimal separator (the given one, no other),
+// at least one digit, an optional exponent, optional trailing blanks. Any
+// other text, or a number beyond the range of a double, raises EConvertError
+// with the message "'<text>' is not a valid floating point value".
+double StrToFloat(const QString &text, const QString &decimalSeparator);
+
+// The same with the program's locale settings.
+double StrToFloat(const QString &text);
+QString FormatFTE(float value);
+QString DateToStr(double date);
+
+} // namespace Quelmar

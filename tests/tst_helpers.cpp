@@ -1,0 +1,840 @@
+// Number, date and text helpers shared by the whole program.
+
+#include "QuelmarDates.h"
+#include "QuelmarErrors.h"
+#include "QuelmarNumbers.h"
+#include "QuelmarText.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTest>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+using namespace Quelmar;
+
+namespace {
+
+constexpr qint64 kMin64 = std::numeric_limits<qint64>::min();
+constexpr qint64 kMax64 = std::numeric_limits<qint64>::max();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr float kInfF = std::numeric_limits<float>::infinity();
+
+quint32 bitsOf(float f) { return std::bit_cast<quint32>(f); }
+quint64 bitsOf(double d) { return std::bit_cast<quint64>(d); }
+
+qint64 day(int y, int m, int d) { return FromQDate(QDate(y, m, d)); }
+
+// Dates must match to the last bit, not within QCOMPARE's fuzz.
+#define COMPARE_EXACTLY(actual, expected)                                                           \
+    QVERIFY2((actual) == (expected), qPrintable(QStringLiteral("%1 instead of %2")                  \
+                                                    .arg(double(actual), 0, 'g', 17)                \
+                                                    .arg(double(expected), 0, 'g', 17)))
+
+// The workdays scale after growth for a total that reached it.
+qint32 grownScale(qint32 total)
+{
+    const qint32 t = Low32(Trunc(Log10(ToSingle(static_cast<double>(total)))));
+    const qint32 p = Low32(Trunc(Power(10.0f, static_cast<float>(t))));
+    return Mul32(Div32(Mul32(2, total), p), p);
+}
+
+QString notAFloat(const QString &text)
+{
+    return QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value");
+}
+
+} // namespace
+
+class TestHelpers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void round_data();
+    void round();
+    void trunc_data();
+    void trunc();
+    void integerDivision_data();
+    void integerDivision();
+    void toSingle_data();
+    void toSingle();
+    void log10_data();
+    void log10();
+    void power_data();
+    void power();
+    void workdaysScaleGrowth_data();
+    void workdaysScaleGrowth();
+
+    void msecs_data();
+    void msecs();
+    void daysBetween_data();
+    void daysBetween();
+    void incHour_data();
+    void incHour();
+    void incMonth_data();
+    void incMonth();
+    void civilAnchors_data();
+    void civilAnchors();
+    void civilAgreesWithQDate();
+    void qdateConversion_data();
+    void qdateConversion();
+    void today();
+    void dateToStr_data();
+    void dateToStr();
+
+    void fourDigitYearPattern_data();
+    void fourDigitYearPattern();
+    void settingsFromLocale_data();
+    void settingsFromLocale();
+    void globalSettings();
+    void intToStr_data();
+    void intToStr();
+    void formatFTE_data();
+    void formatFTE();
+    void strToFloatAccepts_data();
+    void strToFloatAccepts();
+    void strToFloatRejects_data();
+    void strToFloatRejects();
+};
+
+// ---- numbers ---------------------------------------------------------------
+
+void TestHelpers::round_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<qint64>("expected");
+
+    QTest::newRow("zero") << 0.0 << qint64(0);
+    QTest::newRow("half to even zero") << 0.5 << qint64(0);
+    QTest::newRow("1.5 up to 2") << 1.5 << qint64(2);
+    QTest::newRow("2.5 down to 2") << 2.5 << qint64(2);
+    QTest::newRow("3.5 up to 4") << 3.5 << qint64(4);
+    QTest::newRow("99.5 up to 100") << 99.5 << qint64(100);
+    QTest::newRow("98.5 down to 98") << 98.5 << qint64(98);
+    QTest::newRow("-0.5 to zero") << -0.5 << qint64(0);
+    QTest::newRow("-1.5 to -2") << -1.5 << qint64(-2);
+    QTest::newRow("-2.5 to -2") << -2.5 << qint64(-2);
+    QTest::newRow("just below half") << 0.49999999999999994 << qint64(0);
+    QTest::newRow("just above half") << 0.5000000000000001 << qint64(1);
+    QTest::newRow("2.6") << 2.6 << qint64(3);
+    QTest::newRow("-2.6") << -2.6 << qint64(-3);
+    QTest::newRow("odd beyond 2^52") << 4503599627370497.0 << qint64(4503599627370497);
+    QTest::newRow("largest double below 2^63") << 9223372036854774784.0 << qint64(9223372036854774784);
+    QTest::newRow("-2^63 fits") << -9223372036854775808.0 << kMin64;
+    QTest::newRow("2^63 does not fit") << 9223372036854775807.0 << kMin64;
+    QTest::newRow("below -2^63") << -9223372036854777856.0 << kMin64;
+    QTest::newRow("1e300") << 1e300 << kMin64;
+    QTest::newRow("NaN") << kNaN << kMin64;
+    QTest::newRow("+inf") << kInf << kMin64;
+    QTest::newRow("-inf") << -kInf << kMin64;
+}
+
+void TestHelpers::round()
+{
+    QFETCH(double, x);
+    QFETCH(qint64, expected);
+    QCOMPARE(qint64(Round(x)), expected);
+}
+
+void TestHelpers::trunc_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<qint64>("expected");
+
+    QTest::newRow("2.9") << 2.9 << qint64(2);
+    QTest::newRow("-2.9") << -2.9 << qint64(-2);
+    QTest::newRow("just below one") << 0.9999999999999999 << qint64(0);
+    QTest::newRow("-0.5") << -0.5 << qint64(0);
+    QTest::newRow("largest double below 2^63") << 9223372036854774784.0 << qint64(9223372036854774784);
+    QTest::newRow("-2^63 fits") << -9223372036854775808.0 << kMin64;
+    QTest::newRow("2^63 does not fit") << 9223372036854775808.0 << kMin64;
+    QTest::newRow("-1e19") << -1e19 << kMin64;
+    QTest::newRow("NaN") << kNaN << kMin64;
+    QTest::newRow("+inf") << kInf << kMin64;
+    QTest::newRow("-inf") << -kInf << kMin64;
+}
+
+void TestHelpers::trunc()
+{
+    QFETCH(double, x);
+    QFETCH(qint64, expected);
+    QCOMPARE(qint64(Trunc(x)), expected);
+}
+
+void TestHelpers::integerDivision_data()
+{
+    QTest::addColumn<qint64>("a");
+    QTest::addColumn<qint64>("b");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<qint64>("expected");
+    QTest::addColumn<bool>("throws");
+
+    const qint64 min32 = std::numeric_limits<qint32>::min();
+    QTest::newRow("32: 7 / 2") << qint64(7) << qint64(2) << false << qint64(3) << false;
+    QTest::newRow("32: -7 / 2 toward zero") << qint64(-7) << qint64(2) << false << qint64(-3) << false;
+    QTest::newRow("32: 7 / -2 toward zero") << qint64(7) << qint64(-2) << false << qint64(-3) << false;
+    QTest::newRow("32: 4320 / 1000") << qint64(4320) << qint64(1000) << false << qint64(4) << false;
+    QTest::newRow("32: min / -1 wraps") << min32 << qint64(-1) << false << min32 << false;
+    QTest::newRow("32: 5 / -1") << qint64(5) << qint64(-1) << false << qint64(-5) << false;
+    QTest::newRow("32: by zero") << qint64(1) << qint64(0) << false << qint64(0) << true;
+    QTest::newRow("32: zero by zero") << qint64(0) << qint64(0) << false << qint64(0) << true;
+    QTest::newRow("64: -9 / 4") << qint64(-9) << qint64(4) << true << qint64(-2) << false;
+    QTest::newRow("64: min / -1 wraps") << kMin64 << qint64(-1) << true << kMin64 << false;
+    QTest::newRow("64: max / -1") << kMax64 << qint64(-1) << true << -kMax64 << false;
+    QTest::newRow("64: by zero") << kMin64 << qint64(0) << true << qint64(0) << true;
+}
+
+void TestHelpers::integerDivision()
+{
+    QFETCH(qint64, a);
+    QFETCH(qint64, b);
+    QFETCH(bool, wide);
+    QFETCH(qint64, expected);
+    QFETCH(bool, throws);
+
+    try {
+        const qint64 q = wide ? qint64(Div64(a, b)) : qint64(Div32(Low32(a), Low32(b)));
+        QVERIFY2(!throws, "expected a division error");
+        QCOMPARE(q, expected);
+    } catch (const EDivByZero &e) {
+        QVERIFY2(throws, "unexpected division error");
+        QCOMPARE(e.message(), QStringLiteral("Division by zero"));
+    }
+}
+
+void TestHelpers::toSingle_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<float>("expected");
+
+    const double fltMax = FLT_MAX;
+    const double edge = 0x1.ffffffp127; // halfway between FLT_MAX and 2^128
+    QTest::newRow("0.1 to nearest") << 0.1 << 0.1f;
+    QTest::newRow("tie to even stays 1") << 1.0 + 0x1p-24 << 1.0f;
+    QTest::newRow("tie to even goes up") << 1.0 + 0x3p-24 << 1.0f + 0x1p-22f;
+    QTest::newRow("FLT_MAX") << fltMax << FLT_MAX;
+    QTest::newRow("just above FLT_MAX") << std::nextafter(fltMax, kInf) << FLT_MAX;
+    QTest::newRow("just below the edge") << std::nextafter(edge, 0.0) << FLT_MAX;
+    QTest::newRow("the edge") << edge << kInfF;
+    QTest::newRow("minus the edge") << -edge << -kInfF;
+    QTest::newRow("minus just below the edge") << -std::nextafter(edge, 0.0) << -FLT_MAX;
+    QTest::newRow("1e300") << 1e300 << kInfF;
+    QTest::newRow("-DBL_MAX") << -DBL_MAX << -kInfF;
+    QTest::newRow("infinity") << kInf << kInfF;
+    QTest::newRow("too small becomes zero") << 1e-50 << 0.0f;
+    QTest::newRow("negative tiny keeps sign") << -1e-50 << -0.0f;
+    QTest::newRow("negative NaN") << -kNaN << -std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("positive NaN") << kNaN << std::numeric_limits<float>::quiet_NaN();
+}
+
+void TestHelpers::toSingle()
+{
+    QFETCH(double, x);
+    QFETCH(float, expected);
+    const float got = ToSingle(x);
+    if (std::isnan(expected)) {
+        QVERIFY(std::isnan(got));
+        QCOMPARE(std::signbit(got), std::signbit(expected));
+    } else {
+        QCOMPARE(bitsOf(got), bitsOf(expected));
+    }
+}
+
+void TestHelpers::log10_data()
+{
+    QTest::addColumn<float>("x");
+    QTest::addColumn<qint64>("truncated");
+
+    float power = 1.0f;
+    for (int k = 0; k <= 10; ++k) {
+        QTest::addRow("10^%d", k) << power << qint64(k);
+        power *= 10.0f;
+    }
+    QTest::newRow("999") << 999.0f << qint64(2);
+    QTest::newRow("2000") << 2000.0f << qint64(3);
+    QTest::newRow("9999") << 9999.0f << qint64(3);
+    QTest::newRow("9999990 has seven digits") << 9999990.0f << qint64(6);
+    QTest::newRow("9999991 counts as eight") << 9999991.0f << qint64(7);
+    QTest::newRow("9999999 counts as eight") << 9999999.0f << qint64(7);
+    QTest::newRow("0.5") << 0.5f << qint64(0);
+    QTest::newRow("0.01") << 0.01f << qint64(-2);
+    QTest::newRow("zero") << 0.0f << kMin64;
+    QTest::newRow("negative") << -1.0f << kMin64;
+}
+
+void TestHelpers::log10()
+{
+    QFETCH(float, x);
+    QFETCH(qint64, truncated);
+    QCOMPARE(qint64(Trunc(Log10(x))), truncated);
+}
+
+void TestHelpers::power_data()
+{
+    QTest::addColumn<float>("base");
+    QTest::addColumn<float>("exponent");
+    QTest::addColumn<float>("expected");
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    float tenPower = 1.0f;
+    for (int k = 0; k <= 10; ++k) {
+        QTest::addRow("10^%d exact", k) << 10.0f << float(k) << tenPower;
+        tenPower *= 10.0f;
+    }
+    QTest::newRow("anything^0") << nan << 0.0f << 1.0f;
+    QTest::newRow("0^0") << 0.0f << 0.0f << 1.0f;
+    QTest::newRow("0^3") << 0.0f << 3.0f << 0.0f;
+    QTest::newRow("0^0.5") << 0.0f << 0.5f << 0.0f;
+    QTest::newRow("0^-1") << 0.0f << -1.0f << kInfF;
+    QTest::newRow("0^-0.5") << 0.0f << -0.5f << kInfF;
+    QTest::newRow("10^-1") << 10.0f << -1.0f << 0.1f;
+    QTest::newRow("2^-3") << 2.0f << -3.0f << 0.125f;
+    QTest::newRow("-2^3") << -2.0f << 3.0f << -8.0f;
+    QTest::newRow("-2^4") << -2.0f << 4.0f << 16.0f;
+    QTest::newRow("3^20") << 3.0f << 20.0f << 3486784401.0f;
+    QTest::newRow("10^39 overflows") << 10.0f << 39.0f << kInfF;
+    QTest::newRow("10^-50 underflows") << 10.0f << -50.0f << 0.0f;
+    QTest::newRow("1^2147483520") << 1.0f << 2147483520.0f << 1.0f;
+    QTest::newRow("4^0.5") << 4.0f << 0.5f << 2.0f;
+    QTest::newRow("2^0.5") << 2.0f << 0.5f << float(std::numbers::sqrt2);
+    QTest::newRow("1^1e10") << 1.0f << 1e10f << 1.0f;
+    QTest::newRow("-8^(1/3) is NaN") << -8.0f << (1.0f / 3.0f) << nan;
+}
+
+void TestHelpers::power()
+{
+    QFETCH(float, base);
+    QFETCH(float, exponent);
+    QFETCH(float, expected);
+    const float got = Power(base, exponent);
+    if (std::isnan(expected))
+        QVERIFY(std::isnan(got));
+    else
+        QCOMPARE(bitsOf(got), bitsOf(expected));
+}
+
+void TestHelpers::workdaysScaleGrowth_data()
+{
+    QTest::addColumn<qint32>("total");
+    QTest::addColumn<qint32>("scale");
+
+    QTest::newRow("2000 equal to the start scale") << 2000 << 4000;
+    QTest::newRow("2160") << 2160 << 4000;
+    QTest::newRow("3999") << 3999 << 7000;
+    QTest::newRow("9999") << 9999 << 19000;
+    QTest::newRow("10000") << 10000 << 20000;
+    QTest::newRow("12345") << 12345 << 20000;
+    QTest::newRow("19999") << 19999 << 30000;
+    QTest::newRow("9999990") << 9999990 << 19000000;
+    QTest::newRow("9999991 seen as eight digits") << 9999991 << 10000000;
+    QTest::newRow("9999999 seen as eight digits") << 9999999 << 10000000;
+    QTest::newRow("1000000000") << 1000000000 << 2000000000;
+}
+
+void TestHelpers::workdaysScaleGrowth()
+{
+    QFETCH(qint32, total);
+    QFETCH(qint32, scale);
+    QCOMPARE(grownScale(total), scale);
+}
+
+// ---- dates -----------------------------------------------------------------
+
+void TestHelpers::msecs_data()
+{
+    QTest::addColumn<double>("date");
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<double>("back"); // MSecsToDateTime(ms), NaN when not checked
+
+    QTest::newRow("day 0") << 0.0 << qint64(0) << 0.0;
+    QTest::newRow("day 1 noon") << 1.5 << qint64(129600000) << 1.5;
+    QTest::newRow("1 March 2024") << 45352.0 << qint64(45352) * 86400000 << 45352.0;
+    QTest::newRow("before day 0: time counts forward")
+        << -1.25 << qint64(-64800000) << -1.25;
+    QTest::newRow("two days before day 0") << -2.0 << qint64(-172800000) << -2.0;
+    QTest::newRow("time rounded to the ms") << 1.0 + 0.6 / 86400000.0 << qint64(86400001) << kNaN;
+    QTest::newRow("end of day rounds to next") << 0.99999999999 << qint64(86400000) << kNaN;
+    QTest::newRow("1e300 saturates") << 1e300 << kMax64 << kNaN;
+    QTest::newRow("-1e300 saturates") << -1e300 << kMin64 << kNaN;
+    QTest::newRow("+inf saturates") << kInf << kMax64 << kNaN;
+    QTest::newRow("-inf saturates") << -kInf << kMin64 << kNaN;
+    QTest::newRow("last whole day that fits") << 106751991167.0 << qint64(106751991167) * 86400000
+                                              << 106751991167.0;
+    QTest::newRow("last day plus time saturates") << 106751991167.75 << kMax64 << kNaN;
+}
+
+void TestHelpers::msecs()
+{
+    QFETCH(double, date);
+    QFETCH(qint64, ms);
+    QFETCH(double, back);
+    QCOMPARE(qint64(DateTimeToMSecs(date)), ms);
+    if (!std::isnan(back))
+        COMPARE_EXACTLY(MSecsToDateTime(ms), back);
+    // Every millisecond count converts without overflow.
+    QVERIFY(std::isfinite(MSecsToDateTime(ms)));
+}
+
+void TestHelpers::daysBetween_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<qint64>("days");
+
+    const double start = double(day(2024, 3, 1));
+    QTest::newRow("same day") << start << start << qint64(0);
+    QTest::newRow("next day") << start + 1 << start << qint64(1);
+    QTest::newRow("order does not matter") << start << start + 92 << qint64(92);
+    QTest::newRow("leap February") << double(day(2024, 3, 1)) << double(day(2024, 2, 1)) << qint64(29);
+    QTest::newRow("part of a day is cut") << start + 1.999 << start << qint64(1);
+    QTest::newRow("23h59 is no day") << start + 0.9999 << start << qint64(0);
+    QTest::newRow("across day 0") << -2.0 << 1.0 << qint64(3);
+    QTest::newRow("18 hours before day 0") << -1.25 << 0.0 << qint64(0);
+    QTest::newRow("whole range without overflow") << 1e300 << -1e300 << qint64(213503982334);
+}
+
+void TestHelpers::daysBetween()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(qint64, days);
+    QCOMPARE(qint64(DaysBetween(a, b)), days);
+    QCOMPARE(qint64(DaysBetween(b, a)), days);
+}
+
+void TestHelpers::incHour_data()
+{
+    QTest::addColumn<double>("date");
+    QTest::addColumn<qint64>("hours");
+    QTest::addColumn<double>("expected");
+
+    const double start = double(day(2024, 3, 1));
+    QTest::newRow("one day") << start << qint64(24) << start + 1;
+    QTest::newRow("one day back") << start << qint64(-24) << start - 1;
+    QTest::newRow("thirty days") << start << qint64(720) << double(day(2024, 3, 31));
+    QTest::newRow("half a day") << start << qint64(12) << start + 0.5;
+    QTest::newRow("zero") << start << qint64(0) << start;
+    QTest::newRow("into the days before day 0") << 0.0 << qint64(-48) << -2.0;
+    QTest::newRow("6 hours before day 0") << 0.0 << qint64(-18) << -1.25;
+    QTest::newRow("within a day before day 0") << -1.0 << qint64(6) << -1.25;
+    QTest::newRow("huge count saturates") << start << kMax64 << MSecsToDateTime(kMax64);
+    QTest::newRow("huge negative count saturates") << start << kMin64 << MSecsToDateTime(kMin64);
+}
+
+void TestHelpers::incHour()
+{
+    QFETCH(double, date);
+    QFETCH(qint64, hours);
+    QFETCH(double, expected);
+    COMPARE_EXACTLY(IncHour(date, hours), expected);
+}
+
+void TestHelpers::incMonth_data()
+{
+    QTest::addColumn<double>("date");
+    QTest::addColumn<int>("months");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("31 Jan 2024 +1 is leap Feb end") << double(day(2024, 1, 31)) << 1 << double(day(2024, 2, 29));
+    QTest::newRow("31 Jan 2023 +1 is Feb end") << double(day(2023, 1, 31)) << 1 << double(day(2023, 2, 28));
+    QTest::newRow("31 Jan 1900 +1, no leap day") << double(day(1900, 1, 31)) << 1 << double(day(1900, 2, 28));
+    QTest::newRow("31 Jan 2000 +1, leap day") << double(day(2000, 1, 31)) << 1 << double(day(2000, 2, 29));
+    QTest::newRow("30 Nov 2023 +3") << double(day(2023, 11, 30)) << 3 << double(day(2024, 2, 29));
+    QTest::newRow("31 Dec 2023 +3") << double(day(2023, 12, 31)) << 3 << double(day(2024, 3, 31));
+    QTest::newRow("31 Aug +1 is 30 Sep") << double(day(2024, 8, 31)) << 1 << double(day(2024, 9, 30));
+    QTest::newRow("1 Mar 2024 +3") << double(day(2024, 3, 1)) << 3 << double(day(2024, 6, 1));
+    QTest::newRow("zero months") << double(day(2024, 1, 31)) << 0 << double(day(2024, 1, 31));
+    QTest::newRow("31 Mar -1") << double(day(2024, 3, 31)) << -1 << double(day(2024, 2, 29));
+    QTest::newRow("15 Jan -13") << double(day(2024, 1, 15)) << -13 << double(day(2022, 12, 15));
+    QTest::newRow("29 Feb +12") << double(day(2024, 2, 29)) << 12 << double(day(2025, 2, 28));
+    QTest::newRow("29 Feb +48") << double(day(2024, 2, 29)) << 48 << double(day(2028, 2, 29));
+    QTest::newRow("time of day kept") << double(day(2024, 3, 1)) + 0.25 << 1 << double(day(2024, 4, 1)) + 0.25;
+    QTest::newRow("before day 0 to after") << -1.25 << 1 << double(day(1900, 1, 29)) + 0.25;
+    QTest::newRow("after day 0 to before") << double(day(1900, 1, 30)) + 0.5 << -2 << double(day(1899, 11, 30)) - 0.5;
+    QTest::newRow("many months back") << double(day(2024, 3, 1)) << -24288 << -693899.0; // 1 March of year 0
+    QTest::newRow("NaN stays") << kNaN << 1 << kNaN;
+}
+
+void TestHelpers::incMonth()
+{
+    QFETCH(double, date);
+    QFETCH(int, months);
+    QFETCH(double, expected);
+    const double got = IncMonth(date, months);
+    if (std::isnan(expected))
+        QVERIFY(std::isnan(got));
+    else
+        COMPARE_EXACTLY(got, expected);
+}
+
+void TestHelpers::civilAnchors_data()
+{
+    QTest::addColumn<qint64>("dayNumber");
+    QTest::addColumn<qint64>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("dayOfMonth");
+
+    QTest::newRow("day 0") << qint64(0) << qint64(1899) << 12 << 30;
+    QTest::newRow("day 2") << qint64(2) << qint64(1900) << 1 << 1;
+    QTest::newRow("day -1") << qint64(-1) << qint64(1899) << 12 << 29;
+    QTest::newRow("10 July 2018") << qint64(43291) << qint64(2018) << 7 << 10;
+    QTest::newRow("1 March 2024") << qint64(45352) << qint64(2024) << 3 << 1;
+    QTest::newRow("29 Feb 2024") << qint64(45351) << qint64(2024) << 2 << 29;
+    QTest::newRow("1 Jan of year 1") << qint64(-693593) << qint64(1) << 1 << 1;
+    QTest::newRow("31 Dec of year 0") << qint64(-693594) << qint64(0) << 12 << 31;
+    QTest::newRow("29 Feb of year 0") << qint64(-693900) << qint64(0) << 2 << 29;
+    QTest::newRow("1 Jan 10000") << qint64(2958466) << qint64(10000) << 1 << 1;
+}
+
+void TestHelpers::civilAnchors()
+{
+    QFETCH(qint64, dayNumber);
+    QFETCH(qint64, year);
+    QFETCH(int, month);
+    QFETCH(int, dayOfMonth);
+
+    const TCivilDate civil = CivilFromDayNumber(dayNumber);
+    QCOMPARE(qint64(civil.year), year);
+    QCOMPARE(civil.month, month);
+    QCOMPARE(civil.day, dayOfMonth);
+    QCOMPARE(qint64(DayNumberFromCivil(year, month, dayOfMonth)), dayNumber);
+}
+
+void TestHelpers::civilAgreesWithQDate()
+{
+    // Qt counts years without a year 0; the civil date has one.
+    for (qint64 d = -1000000; d <= 3000000; d += 7) {
+        const QDate q = ToQDate(d);
+        const TCivilDate civil = CivilFromDayNumber(d);
+        const qint64 qYear = q.year() < 0 ? q.year() + 1 : q.year();
+        if (civil.year != qYear || civil.month != q.month() || civil.day != q.day())
+            QFAIL(qPrintable(QStringLiteral("day %1").arg(d)));
+        if (DayNumberFromCivil(civil.year, civil.month, civil.day) != d)
+            QFAIL(qPrintable(QStringLiteral("round trip of day %1").arg(d)));
+    }
+    // The extremes convert both ways without overflow.
+    for (const qint64 d : {kMin64, kMin64 + 1, kMax64 - 1, kMax64}) {
+        const TCivilDate civil = CivilFromDayNumber(d);
+        QCOMPARE(qint64(DayNumberFromCivil(civil.year, civil.month, civil.day)), d);
+    }
+    QCOMPARE(qint64(DayNumberFromCivil(kMax64, 12, 31)), kMax64);
+    QCOMPARE(qint64(DayNumberFromCivil(kMin64, 1, 1)), kMin64);
+}
+
+void TestHelpers::qdateConversion_data()
+{
+    QTest::addColumn<qint64>("dayNumber");
+    QTest::addColumn<QDate>("date");
+
+    QTest::newRow("day 0") << qint64(0) << QDate(1899, 12, 30);
+    QTest::newRow("10 July 2018") << qint64(43291) << QDate(2018, 7, 10);
+    QTest::newRow("1 March 2024") << qint64(45352) << QDate(2024, 3, 1);
+    QTest::newRow("before day 0") << qint64(-36522) << QDate(1800, 1, 1);
+    QTest::newRow("beyond Qt's range") << kMax64 << QDate();
+}
+
+void TestHelpers::qdateConversion()
+{
+    QFETCH(qint64, dayNumber);
+    QFETCH(QDate, date);
+    QCOMPARE(ToQDate(dayNumber), date);
+    if (date.isValid())
+        QCOMPARE(qint64(FromQDate(date)), dayNumber);
+    else
+        QCOMPARE(qint64(FromQDate(date)), kInvalidInteger);
+}
+
+void TestHelpers::today()
+{
+    SetTodayForTesting([] { return 45352.0; });
+    QCOMPARE(Today(), 45352.0);
+    SetTodayForTesting({});
+    const double before = double(FromQDate(QDate::currentDate()));
+    const double now = Today();
+    const double after = double(FromQDate(QDate::currentDate()));
+    QVERIFY(now == before || now == after);
+}
+
+void TestHelpers::dateToStr_data()
+{
+    QTest::addColumn<double>("date");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    const double march1 = double(day(2024, 3, 1));
+    QTest::newRow("US") << march1 << QStringLiteral("M/d/yyyy") << QStringLiteral("3/1/2024");
+    QTest::newRow("German") << march1 << QStringLiteral("dd.MM.yyyy") << QStringLiteral("01.03.2024");
+    QTest::newRow("ISO") << double(day(2018, 7, 10)) << QStringLiteral("yyyy-MM-dd") << QStringLiteral("2018-07-10");
+    QTest::newRow("two-digit year letters still write the year")
+        << march1 << QStringLiteral("d/M/yy") << QStringLiteral("1/3/2024");
+    QTest::newRow("time of day ignored") << march1 + 0.99 << QStringLiteral("M/d/yyyy") << QStringLiteral("3/1/2024");
+    QTest::newRow("before day 0 keeps its day") << -1.25 << QStringLiteral("M/d/yyyy") << QStringLiteral("12/29/1899");
+    QTest::newRow("year 12345") << double(DayNumberFromCivil(12345, 6, 7)) << QStringLiteral("M/d/yyyy")
+                                << QStringLiteral("6/7/12345");
+    QTest::newRow("year -5") << double(DayNumberFromCivil(-5, 6, 7)) << QStringLiteral("dd.MM.yyyy")
+                             << QStringLiteral("07.06.-0005");
+    QTest::newRow("year 5 padded") << double(DayNumberFromCivil(5, 1, 2)) << QStringLiteral("yyyy-MM-dd")
+                                   << QStringLiteral("0005-01-02");
+    QTest::newRow("names") << march1 << QStringLiteral("ddd d MMM yyyy") << QStringLiteral("Fri 1 Mar 2024");
+    QTest::newRow("long names") << 0.0 << QStringLiteral("dddd, MMMM d") << QStringLiteral("Saturday, December 30");
+    QTest::newRow("weekday before day 0") << -1.0 << QStringLiteral("ddd") << QStringLiteral("Fri");
+    QTest::newRow("quoted letters") << march1 << QStringLiteral("'d' d 'of' M") << QStringLiteral("d 1 of 3");
+    QTest::newRow("doubled quote outside") << march1 << QStringLiteral("d''M") << QStringLiteral("1'3");
+    QTest::newRow("doubled quote inside") << march1 << QStringLiteral("'it''s' d") << QStringLiteral("it's 1");
+    QTest::newRow("unterminated quote") << march1 << QStringLiteral("d 'M yyyy") << QStringLiteral("1 M yyyy");
+    QTest::newRow("other letters literal") << march1 << QStringLiteral("d/M/yyyy h:mm %s") << QStringLiteral("1/3/2024 h:mm %s");
+    QTest::newRow("empty pattern") << march1 << QString() << QString();
+}
+
+void TestHelpers::dateToStr()
+{
+    QFETCH(double, date);
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    QCOMPARE(DateToStr(date, pattern), expected);
+}
+
+// ---- text ------------------------------------------------------------------
+
+void TestHelpers::fourDigitYearPattern_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("US") << QStringLiteral("M/d/yy") << QStringLiteral("M/d/yyyy");
+    QTest::newRow("German") << QStringLiteral("dd.MM.yy") << QStringLiteral("dd.MM.yyyy");
+    QTest::newRow("already four") << QStringLiteral("yyyy-MM-dd") << QStringLiteral("yyyy-MM-dd");
+    QTest::newRow("one y") << QStringLiteral("d/M/y") << QStringLiteral("d/M/yyyy");
+    QTest::newRow("five y") << QStringLiteral("yyyyy") << QStringLiteral("yyyy");
+    QTest::newRow("year first") << QStringLiteral("yy/MM/dd") << QStringLiteral("yyyy/MM/dd");
+    QTest::newRow("quoted y untouched") << QStringLiteral("'yy' yy") << QStringLiteral("'yy' yyyy");
+    QTest::newRow("doubled quote") << QStringLiteral("d''yy") << QStringLiteral("d''yyyy");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestHelpers::fourDigitYearPattern()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, expected);
+    QCOMPARE(FourDigitYearPattern(pattern), expected);
+}
+
+void TestHelpers::settingsFromLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("dateText");
+    QTest::addColumn<QString>("fteText");
+
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("3/1/2024")
+                           << QStringLiteral("15.3");
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << QStringLiteral("01.03.2024")
+                           << QStringLiteral("15,3");
+}
+
+void TestHelpers::settingsFromLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, dateText);
+    QFETCH(QString, fteText);
+
+    const TFormatSettings settings = TFormatSettings::fromLocale(locale);
+    QVERIFY(settings.shortDateFormat.contains(QStringLiteral("yyyy")));
+    QCOMPARE(DateToStr(double(day(2024, 3, 1)), settings.shortDateFormat), dateText);
+    QCOMPARE(FormatFTE(15.25f, settings.decimalSeparator), fteText);
+}
+
+void TestHelpers::globalSettings()
+{
+    const TFormatSettings c = TFormatSettings::fromLocale(QLocale::c());
+    QCOMPARE(FormatSettings().shortDateFormat, c.shortDateFormat);
+    QCOMPARE(FormatSettings().decimalSeparator, QStringLiteral("."));
+
+    SetFormatSettings(TFormatSettings::fromLocale(QLocale(QLocale::German, QLocale::Germany)));
+    QCOMPARE(DateToStr(double(day(2024, 3, 1))), QStringLiteral("01.03.2024"));
+    QCOMPARE(FormatFTE(30.0f), QStringLiteral("30,0"));
+    QCOMPARE(StrToFloat(QStringLiteral("1,5")), 1.5);
+    QVERIFY_THROWS_EXCEPTION(EConvertError, StrToFloat(QStringLiteral("1.5")));
+
+    SetFormatSettings(c);
+    QCOMPARE(FormatFTE(30.0f), QStringLiteral("30.0"));
+    QCOMPARE(StrToFloat(QStringLiteral("1.5")), 1.5);
+}
+
+void TestHelpers::intToStr_data()
+{
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("zero") << qint64(0) << QStringLiteral("0");
+    QTest::newRow("no grouping") << qint64(1234567) << QStringLiteral("1234567");
+    QTest::newRow("negative") << qint64(-54) << QStringLiteral("-54");
+    QTest::newRow("maximum") << kMax64 << QStringLiteral("9223372036854775807");
+    QTest::newRow("minimum") << kMin64 << QStringLiteral("-9223372036854775808");
+}
+
+void TestHelpers::intToStr()
+{
+    QFETCH(qint64, n);
+    QFETCH(QString, expected);
+    QCOMPARE(IntToStr(n), expected);
+}
+
+void TestHelpers::formatFTE_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("expected");
+
+    const QString dot = QStringLiteral(".");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("30") << 30.0f << dot << QStringLiteral("30.0");
+    QTest::newRow("comma") << 30.0f << QStringLiteral(",") << QStringLiteral("30,0");
+    QTest::newRow("15.25 half away up") << 15.25f << dot << QStringLiteral("15.3");
+    QTest::newRow("0.25 half away up") << 0.25f << dot << QStringLiteral("0.3");
+    QTest::newRow("0.75") << 0.75f << dot << QStringLiteral("0.8");
+    QTest::newRow("-1.25 half away down") << -1.25f << dot << QStringLiteral("-1.3");
+    QTest::newRow("0.35 is below the half") << 0.35f << dot << QStringLiteral("0.3");
+    QTest::newRow("0.45 is below the half") << 0.45f << dot << QStringLiteral("0.4");
+    QTest::newRow("0.15 is above the half") << 0.15f << dot << QStringLiteral("0.2");
+    QTest::newRow("0.05 is above the half") << 0.05f << dot << QStringLiteral("0.1");
+    QTest::newRow("-0.05") << -0.05f << dot << QStringLiteral("-0.1");
+    QTest::newRow("9.95 is below the half") << 9.95f << dot << QStringLiteral("9.9");
+    QTest::newRow("20.05 is below the half") << 20.05f << dot << QStringLiteral("20.0");
+    QTest::newRow("20.1") << 20.1f << dot << QStringLiteral("20.1");
+    QTest::newRow("2.5 exact") << 2.5f << dot << QStringLiteral("2.5");
+    QTest::newRow("carry into the units") << 9.96f << dot << QStringLiteral("10.0");
+    QTest::newRow("negative carry") << -99.97f << dot << QStringLiteral("-100.0");
+    QTest::newRow("zero") << 0.0f << dot << QStringLiteral("0.0");
+    QTest::newRow("negative zero") << -0.0f << dot << QStringLiteral("0.0");
+    QTest::newRow("small negative rounds to zero") << -0.04f << dot << QStringLiteral("0.0");
+    QTest::newRow("denormal") << std::numeric_limits<float>::denorm_min() << dot << QStringLiteral("0.0");
+    QTest::newRow("negative denormal") << -std::numeric_limits<float>::denorm_min() << dot << QStringLiteral("0.0");
+    QTest::newRow("2^24 + 2") << 16777218.0f << dot << QStringLiteral("16777218.0");
+    QTest::newRow("1e10") << 1e10f << dot << QStringLiteral("10000000000.0");
+    QTest::newRow("-9.223372e18") << -9223372036854775808.0f << dot << QStringLiteral("-9223372036854775808.0");
+    QTest::newRow("FLT_MAX")
+        << FLT_MAX << dot << QStringLiteral("340282346638528859811704183484516925440.0");
+    QTest::newRow("-FLT_MAX")
+        << -FLT_MAX << QStringLiteral(",") << QStringLiteral("-340282346638528859811704183484516925440,0");
+    QTest::newRow("inf") << kInfF << dot << QStringLiteral("INF");
+    QTest::newRow("-inf") << -kInfF << dot << QStringLiteral("-INF");
+    QTest::newRow("NaN") << nan << dot << QStringLiteral("NAN");
+    QTest::newRow("negative NaN") << -nan << dot << QStringLiteral("-NAN");
+}
+
+void TestHelpers::formatFTE()
+{
+    QFETCH(float, value);
+    QFETCH(QString, separator);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatFTE(value, separator), expected);
+}
+
+void TestHelpers::strToFloatAccepts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<double>("expected");
+
+    const QString dot = QStringLiteral(".");
+    const QString comma = QStringLiteral(",");
+    QTest::newRow("1.5") << QStringLiteral("1.5") << dot << 1.5;
+    QTest::newRow("blanks around") << QStringLiteral("  1.5   ") << dot << 1.5;
+    QTest::newRow("plus and exponent") << QStringLiteral("+1e3") << dot << 1000.0;
+    QTest::newRow("capital E, signed exponent") << QStringLiteral("1E+2") << dot << 100.0;
+    QTest::newRow("negative exponent") << QStringLiteral(" -2.5e-1 ") << dot << -0.25;
+    QTest::newRow("no integer digits") << QStringLiteral(".5") << dot << 0.5;
+    QTest::newRow("no fraction digits") << QStringLiteral("5.") << dot << 5.0;
+    QTest::newRow("comma separator") << QStringLiteral("1,5") << comma << 1.5;
+    QTest::newRow("comma and exponent") << QStringLiteral("-1,5E1") << comma << -15.0;
+    QTest::newRow("leading zeros") << QStringLiteral("007") << dot << 7.0;
+    QTest::newRow("0.1 correctly rounded") << QStringLiteral("0.1") << dot << 0.1;
+    QTest::newRow("many digits") << QStringLiteral("123456789012345678901234567890") << dot << 1.2345678901234568e29;
+    QTest::newRow("largest double") << QStringLiteral("1.7976931348623157e308") << dot << DBL_MAX;
+    QTest::newRow("exponent and digits balance") << QStringLiteral("0.0001e4") << dot << 1.0;
+    QTest::newRow("negative zero") << QStringLiteral("-0") << dot << -0.0;
+    QTest::newRow("zero with a huge exponent") << QStringLiteral("0e99999999999999999999") << dot << 0.0;
+    QTest::newRow("underflow to zero") << QStringLiteral("1e-400") << dot << 0.0;
+    QTest::newRow("negative underflow") << QStringLiteral("-1e-400") << dot << -0.0;
+    QTest::newRow("underflow by digits") << QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1")
+                                         << dot << 0.0;
+    QTest::newRow("huge negative exponent") << QStringLiteral("5e-99999999999999999999") << dot << 0.0;
+    QTest::newRow("smallest denormal") << QStringLiteral("4.9406564584124654e-324") << dot
+                                       << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("denormal") << QStringLiteral("1e-310") << dot << 1e-310;
+    QTest::newRow("workdays scale text") << QStringLiteral("2000") << comma << 2000.0;
+}
+
+void TestHelpers::strToFloatAccepts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, separator);
+    QFETCH(double, expected);
+    try {
+        const double value = StrToFloat(text, separator);
+        QVERIFY2(bitsOf(value) == bitsOf(expected), qPrintable(QStringLiteral("%1").arg(value, 0, 'g', 17)));
+    } catch (const EConvertError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+}
+
+void TestHelpers::strToFloatRejects_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("separator");
+
+    const QString dot = QStringLiteral(".");
+    const QString comma = QStringLiteral(",");
+    QTest::newRow("empty") << QString() << dot;
+    QTest::newRow("blanks only") << QStringLiteral("   ") << dot;
+    QTest::newRow("letters") << QStringLiteral("abc") << dot;
+    QTest::newRow("exponent without digits") << QStringLiteral("1e") << dot;
+    QTest::newRow("exponent sign without digits") << QStringLiteral("1e+") << dot;
+    QTest::newRow("exponent only") << QStringLiteral("e5") << dot;
+    QTest::newRow("separator only") << QStringLiteral(".") << dot;
+    QTest::newRow("sign only") << QStringLiteral("-") << dot;
+    QTest::newRow("two signs") << QStringLiteral("+-1") << dot;
+    QTest::newRow("blank after sign") << QStringLiteral("- 1") << dot;
+    QTest::newRow("dot when comma is the separator") << QStringLiteral("1.5") << comma;
+    QTest::newRow("comma when dot is the separator") << QStringLiteral("1,5") << dot;
+    QTest::newRow("two separators") << QStringLiteral("1.2.3") << dot;
+    QTest::newRow("grouping with a blank") << QStringLiteral("1 000") << dot;
+    QTest::newRow("grouping with a dot") << QStringLiteral("1.000,5") << comma;
+    QTest::newRow("fractional exponent") << QStringLiteral("1e2.5") << dot;
+    QTest::newRow("overflow") << QStringLiteral("1e400") << dot;
+    QTest::newRow("negative overflow") << QStringLiteral("-1e400") << dot;
+    QTest::newRow("just beyond the largest double") << QStringLiteral("1.7976931348623159e308") << dot;
+    QTest::newRow("overflow by digits") << QStringLiteral("1") + QString(309, QLatin1Char('0')) << dot;
+    QTest::newRow("huge exponent") << QStringLiteral("1e99999999999999999999") << dot;
+    QTest::newRow("inf") << QStringLiteral("inf") << dot;
+    QTest::newRow("nan") << QStringLiteral("nan") << dot;
+    QTest::newRow("hex") << QStringLiteral("0x10") << dot;
+    QTest::newRow("tab") << QStringLiteral("\t1") << dot;
+    QTest::newRow("trailing newline") << QStringLiteral("1\n") << dot;
+    QTest::newRow("no-break space") << QStringLiteral("\u00a01") << dot;
+    QTest::newRow("Arabic-Indic digit") << QStringLiteral("\u0661") << dot;
+    QTest::newRow("fullwidth digit") << QStringLiteral("\uff11") << dot;
+    QTest::newRow("format characters kept verbatim") << QStringLiteral("%s%d%1") << dot;
+}
+
+void TestHelpers::strToFloatRejects()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, separator);
+    try {
+        const double value = StrToFloat(text, separator);
+        QFAIL(qPrintable(QStringLiteral("accepted as %1").arg(value)));
+    } catch (const EConvertError &e) {
+        QCOMPARE(e.message(), notAFloat(text));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestHelpers)
+
+#include "tst_helpers.moc"
