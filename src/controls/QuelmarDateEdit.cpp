@@ -84,7 +84,7 @@ bool TDateEdit::event(QEvent *event)
 
 void TDateEdit::focusInEvent(QFocusEvent *event)
 {
-    focusEntered();
+    focusEntered(event->reason());
     QDateEdit::focusInEvent(event);
 }
 

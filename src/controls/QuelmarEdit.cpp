@@ -6,7 +6,7 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
 
 void TEdit::focusInEvent(QFocusEvent *event)
 {
-    focusEntered();
+    focusEntered(event->reason());
     QLineEdit::focusInEvent(event);
 }
 

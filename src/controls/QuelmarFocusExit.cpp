@@ -4,6 +4,15 @@
 
 namespace Quelmar {
 
+void TFocusExit::focusEntered(Qt::FocusReason reason)
+{
+    // Getting the focus back with the window is no entry of the user's: after
+    // an error dialog that interrupted a move of the focus, the control that
+    // was about to receive it has not been entered.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        m_holdsFocus = true;
+}
+
 void TFocusExit::focusLeft(QWidget *self, Qt::FocusReason reason)
 {
     // Another window or a popup took the focus: this window's focus stays.

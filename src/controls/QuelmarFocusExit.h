@@ -20,7 +20,8 @@ public:
 
 protected:
     TFocusExit() = default;
-    void focusEntered() { m_holdsFocus = true; }
+    // Call from focusInEvent.
+    void focusEntered(Qt::FocusReason reason);
     // Call from focusOutEvent.
     void focusLeft(QWidget *self, Qt::FocusReason reason);
 

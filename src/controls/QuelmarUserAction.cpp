@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 namespace Quelmar {
@@ -31,18 +32,29 @@ QString ErrorDialogText(const QString &message)
     return message;
 }
 
+namespace {
+
+// A modal box over the active window, which gets the activation back when the
+// box closes, also where no window manager hands it back.
+void ShowModalBox(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
+    box.exec();
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+}
+
+} // namespace
+
 void ShowMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    ShowModalBox(QMessageBox::NoIcon, QApplication::applicationName(), text);
 }
 
 void ShowErrorDialog(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), ErrorDialogText(message),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    ShowModalBox(QMessageBox::Critical, QStringLiteral("Error"), ErrorDialogText(message));
 }
 
 bool IsHintSuppressed(const QWidget *widget, const QEvent *event)

@@ -1,0 +1,821 @@
+#pragma once
+
+// Long random sessions: a seeded generator of user events, a driver that plays
+// them through the real controls, the invariants checked after each event, and
+// the shrinking of a failing session to the shortest event list that fails.
+
+#include "QuelmarNumbers.h"
+#include "QuelmarTestSupport.h"
+#include "QuelmarTrackBar.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace QuelmarTest::Random {
+
+// splitmix64: the same sequence on every platform and library, which the
+// standard distributions do not promise.
+class TRng {
+public:
+    explicit TRng(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return int(next() % std::uint64_t(n)); }
+    int between(int low, int high) { return low + below(high - low + 1); }
+    double unit() { return double(next() >> 11) * 0x1.0p-53; }
+    bool chance(double p) { return unit() < p; }
+
+private:
+    std::uint64_t m_state;
+};
+
+enum class TKind {
+    SetSlider,   // a move to a value, as one drag step or an assistive tool does
+    DragSlider,  // press on the thumb, a series of moves, release
+    PressTrack,  // press on the track beside the thumb, held for one or more steps
+    PickDate,    // a date picked in the drop-down calendar
+    TypeText,    // a click into a range edit and a new text typed, not yet left
+    PressTab,    // Tab in the focused control
+    ClickLock,
+    ClickSwitch,
+    ClickReset,
+    ClickHelp,
+    LeaveWindow,  // another program becomes active
+    ReturnToWindow,
+    Paint,        // the event loop runs and the window is drawn
+};
+
+struct TEvent {
+    TKind kind = TKind::Paint;
+    int target = 0;       // slider, date edit, range edit or lock box, in Time..Resources order
+    double value = 0;     // slider value, or a day number for PickDate
+    QList<int> moves;     // drag moves in pixels along the slider
+    QString text;         // typed text
+    bool shift = false;   // Shift held on a track press
+    bool hold = false;    // a track press held for several steps
+
+    QString describe() const
+    {
+        static const char *const sliders[] = {"TimeTb", "ScopeTB", "QualityTB", "ResourcesTB"};
+        static const char *const locks[] = {"TimeLockCB", "ScopeLockCB", "QualityLockCB", "ResourcesLockCB"};
+        static const char *const dates[] = {"ProjectStartDE", "ProjectEndDE"};
+        static const char *const edits[] = {"ResourcesLowEd", "ResourcesHighEd"};
+        const QString exact = QString::number(value, 'g', 9);
+        switch (kind) {
+        case TKind::SetSlider:
+            return QStringLiteral("move %1 to %2").arg(QLatin1String(sliders[target]), exact);
+        case TKind::DragSlider: {
+            QStringList steps;
+            for (int m : moves)
+                steps << QString::number(m);
+            return QStringLiteral("drag %1 thumb by %2 px").arg(QLatin1String(sliders[target]), steps.join(u','));
+        }
+        case TKind::PressTrack:
+            return QStringLiteral("press %1 track at value %2%3%4")
+                .arg(QLatin1String(sliders[target]), exact, shift ? QStringLiteral(" with Shift") : QString(),
+                     hold ? QStringLiteral(", held") : QString());
+        case TKind::PickDate:
+            return QStringLiteral("pick %1 %2")
+                .arg(QLatin1String(dates[target]), Quelmar::ToQDate(std::int64_t(value)).toString(Qt::ISODate));
+        case TKind::TypeText:
+            return QStringLiteral("type \"%1\" into %2").arg(text, QLatin1String(edits[target]));
+        case TKind::PressTab:
+            return QStringLiteral("press Tab");
+        case TKind::ClickLock:
+            return QStringLiteral("click %1").arg(QLatin1String(locks[target]));
+        case TKind::ClickSwitch:
+            return QStringLiteral("click SimulationSw");
+        case TKind::ClickReset:
+            return QStringLiteral("click ResetBtn");
+        case TKind::ClickHelp:
+            return QStringLiteral("click HelpBtn");
+        case TKind::LeaveWindow:
+            return QStringLiteral("activate another program");
+        case TKind::ReturnToWindow:
+            return QStringLiteral("activate the main window");
+        case TKind::Paint:
+            return QStringLiteral("let the window paint");
+        }
+        return {};
+    }
+};
+
+// What a session starts from: the day it runs and the desktop's locale.
+struct TSessionConfig {
+    std::uint64_t seed = 1;
+    std::int64_t today = Day(2024, 3, 1);
+    bool commaLocale = false;
+
+    static TSessionConfig fromSeed(std::uint64_t seed)
+    {
+        TRng rng(seed ^ 0x5eedull);
+        TSessionConfig config;
+        config.seed = seed;
+        config.commaLocale = seed % 2 == 0;
+        // Mostly an ordinary day; sometimes one near either end of the years
+        // the date edits show.
+        switch (rng.below(6)) {
+        case 0:
+            config.today = Day(rng.between(100, 130), rng.between(1, 12), rng.between(1, 28));
+            break;
+        case 1:
+            config.today = Day(rng.between(9960, 9999), rng.between(1, 12), rng.between(1, 28));
+            break;
+        default:
+            config.today = Day(rng.between(1990, 2060), rng.between(1, 12), rng.between(1, 28));
+            break;
+        }
+        return config;
+    }
+    QString describe() const
+    {
+        return QStringLiteral("seed %1, today %2, locale %3")
+            .arg(seed)
+            .arg(Quelmar::ToQDate(today).toString(Qt::ISODate), commaLocale ? QStringLiteral("de_DE") : QStringLiteral("en_US"));
+    }
+};
+
+inline bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+inline bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The approximate total workdays as the overview shows them, computed apart
+// from the program: the short bands, else d × FTE × 0.6 rounded half to even,
+// held at the ends of the 32-bit field and 0 for NaN.
+inline std::int32_t ExpectedWorkdays(std::int32_t days, float fte)
+{
+    if (days >= 1 && days <= 6)
+        return days;
+    if (days >= 7 && days <= 13)
+        return days - 2;
+    if (days >= 14 && days <= 20)
+        return days - 4;
+    const double w = double(days) * double(fte) * double(0.6f);
+    if (std::isnan(w))
+        return 0;
+    if (w >= 2147483647.0)
+        return std::numeric_limits<std::int32_t>::max();
+    if (w <= -2147483648.0)
+        return std::numeric_limits<std::int32_t>::min();
+    return std::int32_t(std::nearbyint(w));
+}
+
+// One running program, the events a user can reach in it, and the invariants
+// that hold after every completed event.
+class TSession {
+public:
+    explicit TSession(const TSessionConfig &config)
+        : m_program(config.today, config.commaLocale ? QLocale(QLocale::German, QLocale::Germany)
+                                                     : QLocale(QLocale::English, QLocale::UnitedStates)),
+          m_fm(*m_program.main)
+    {
+        m_other.resize(200, 100);
+        m_before = m_fm.State();
+        m_highestScale = m_fm.State().TotalWorkdaysHigh;
+        m_typed = {m_fm.ResourcesLowEd->text(), m_fm.ResourcesHighEd->text()};
+    }
+
+    // Plays the event if its control is within the user's reach now; an event
+    // out of reach (a replayed one after shrinking) does nothing.
+    void play(const TEvent &e)
+    {
+        m_before = m_fm.State();
+        m_boxesBefore = m_closer.seen.size();
+        m_qualityAtBottomBefore = m_fm.QualityTB->Value() == m_fm.QualityTB->Max();
+        m_locksBefore = lockStates();
+        if (!reachable(e))
+            return;
+        switch (e.kind) {
+        case TKind::SetSlider:
+            slider(e.target)->UserSetValue(float(e.value));
+            break;
+        case TKind::DragSlider:
+            drag(slider(e.target), e.moves);
+            break;
+        case TKind::PressTrack:
+            pressTrack(slider(e.target), e.value, e.shift, e.hold);
+            break;
+        case TKind::PickDate:
+            pickDate(e);
+            break;
+        case TKind::TypeText:
+            type(e.target, e.text);
+            break;
+        case TKind::PressTab:
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_program.main.get(), Qt::Key_Tab);
+            break;
+        case TKind::ClickLock:
+            TProgram::click(lock(e.target));
+            break;
+        case TKind::ClickSwitch:
+            m_program.flipSwitch();
+            break;
+        case TKind::ClickReset:
+            TProgram::click(m_fm.ResetBtn);
+            break;
+        case TKind::ClickHelp:
+            TProgram::click(m_fm.HelpBtn);
+            break;
+        case TKind::LeaveWindow:
+            m_other.show();
+            m_other.activateWindow();
+            QTest::qWaitForWindowActive(&m_other, 1000);
+            break;
+        case TKind::ReturnToWindow:
+            m_fm.activateWindow();
+            QTest::qWaitForWindowActive(&m_fm, 1000);
+            break;
+        case TKind::Paint:
+            m_fm.repaint();
+            QCoreApplication::processEvents();
+            break;
+        }
+        m_played = e;
+    }
+
+    TEvent generate(TRng &rng) const
+    {
+        for (;;) {
+            TEvent e;
+            const int roll = rng.below(1000);
+            if (roll < 340) {
+                e.kind = TKind::SetSlider;
+                e.target = rng.below(4);
+                e.value = sliderValue(rng, slider(e.target)->Value());
+            } else if (roll < 480) {
+                e.kind = TKind::DragSlider;
+                e.target = rng.below(4);
+                const int count = rng.between(1, 12);
+                for (int i = 0; i < count; ++i)
+                    e.moves << (rng.chance(0.05) ? rng.between(-300, 300) : rng.between(-25, 25));
+            } else if (roll < 495) {
+                e.kind = TKind::PressTrack;
+                e.target = rng.below(4);
+                e.value = rng.unit() * 100;
+                e.shift = rng.chance(0.5);
+                e.hold = rng.chance(0.05);
+            } else if (roll < 570) {
+                e.kind = TKind::PickDate;
+                e.target = rng.below(2);
+                e.value = double(dayToPick(rng));
+            } else if (roll < 660) {
+                e.kind = TKind::TypeText;
+                e.target = rng.below(2);
+                e.text = fteText(rng);
+            } else if (roll < 700) {
+                e.kind = TKind::PressTab;
+            } else if (roll < 820) {
+                e.kind = TKind::ClickLock;
+                e.target = rng.below(4);
+            } else if (roll < 875) {
+                e.kind = TKind::ClickSwitch;
+            } else if (roll < 905) {
+                e.kind = TKind::ClickReset;
+            } else if (roll < 920) {
+                e.kind = TKind::ClickHelp;
+            } else if (roll < 940) {
+                e.kind = TKind::LeaveWindow;
+            } else if (roll < 975) {
+                e.kind = TKind::ReturnToWindow;
+            } else {
+                e.kind = TKind::Paint;
+            }
+            if (reachable(e))
+                return e;
+        }
+    }
+
+    // The first invariant that the last event broke, as "name: detail", or an
+    // empty text.
+    QString check()
+    {
+        const auto &s = m_fm.State();
+        QStringList broken;
+        const auto expect = [&](bool holds, const char *name, const QString &detail) {
+            if (!holds && broken.isEmpty())
+                broken << QLatin1String(name) + QStringLiteral(": ") + detail;
+        };
+        const bool boxShown = m_closer.seen.size() != m_boxesBefore;
+        const bool reached = reachableBefore();
+
+        expect(!s.SimulationStarted && !s.UserMovingTimeSlider && !s.FormIsCreating && !s.LocksAreChanging, "guards",
+               QStringLiteral("SimulationStarted %1, UserMovingTimeSlider %2, FormIsCreating %3, LocksAreChanging %4")
+                   .arg(s.SimulationStarted).arg(s.UserMovingTimeSlider).arg(s.FormIsCreating).arg(s.LocksAreChanging));
+        expect(s.Calibrating == !s.Simulating && m_fm.SimulationSw->IsChecked() == s.Simulating
+                   && m_fm.CalibrationLb->isEnabled() == s.Calibrating && m_fm.SimulationLb->isEnabled() == s.Simulating
+                   && m_fm.ResetBtn->isEnabled() == s.Simulating,
+               "mode", QStringLiteral("Calibrating %1, Simulating %2, switch %3").arg(s.Calibrating).arg(s.Simulating).arg(m_fm.SimulationSw->IsChecked()));
+
+        for (Quelmar::TTrackBar *bar : {m_fm.TimeTb, m_fm.ScopeTB, m_fm.QualityTB, m_fm.ResourcesTB, m_fm.TotalWorkdaysTB})
+            expect(bar->Value() >= 0.0f && bar->Value() <= 100.0f, "slider range",
+                   QStringLiteral("%1 at %2").arg(bar->objectName()).arg(double(bar->Value())));
+
+        checkTexts(expect);
+        checkWorkdays(expect);
+        checkControls(expect);
+
+        // The duration counts both ends of the dates, as far as the 32-bit
+        // hour count that places the end date does not wrap.
+        if (std::abs(std::int64_t(s.PT_ProjectDuration) - 1) <= std::numeric_limits<std::int32_t>::max() / 24) {
+            const std::int64_t days = Quelmar::DaysBetween(s.DateSelectedDt, double(m_fm.ProjectStartDE->Date())) + 1;
+            expect(days == s.PT_ProjectDuration, "duration",
+                   QStringLiteral("%1 days but %2 from the start date to the end date").arg(s.PT_ProjectDuration).arg(days));
+        }
+        // The end date shown is the one last computed, unless the user entered
+        // one before the start date, which is ignored and stays shown.
+        if (m_fm.ProjectEndDE->Date() == Quelmar::DayOf(s.DateSelectedDt))
+            m_endDateIgnored = false;
+        else if (m_played.kind == TKind::PickDate && m_played.target == 1 && reached
+                 && std::int64_t(m_played.value) < m_fm.ProjectStartDE->Date())
+            m_endDateIgnored = true;
+        expect(m_endDateIgnored || m_fm.ProjectEndDE->Date() == Quelmar::DayOf(s.DateSelectedDt), "end date shown",
+               QStringLiteral("%1 shown, %2 computed").arg(m_fm.ProjectEndDE->Date()).arg(s.DateSelectedDt));
+
+        // The snapshot is taken at every switch into simulation mode and
+        // touched by nothing else.
+        const bool switchedOn = m_played.kind == TKind::ClickSwitch && reached && s.Simulating;
+        if (switchedOn) {
+            expect(snapshotOfLive(m_before, s), "snapshot taken", QStringLiteral("differs from the values at the switch"));
+            expect(SameBits(s.PT_CalibrationFactorReal, Factor(m_before)), "calibration factor",
+                   QStringLiteral("%1 instead of %2").arg(s.PT_CalibrationFactorReal).arg(Factor(m_before)));
+            m_qualityPanelHidden = m_qualityAtBottomBefore;
+        } else {
+            expect(sameSnapshot(m_before, s), "snapshot unchanged", QStringLiteral("changed by %1").arg(m_played.describe()));
+            expect(!s.Simulating || SameBits(s.PT_CalibrationFactorReal, m_before.PT_CalibrationFactorReal),
+                   "calibration factor", QStringLiteral("changed during simulation"));
+        }
+        if (!s.Simulating)
+            m_qualityPanelHidden = false;
+        expect(m_fm.QualityPanel->isVisibleTo(&m_fm) == !m_qualityPanelHidden, "quality panel",
+               QStringLiteral("visible %1").arg(m_fm.QualityPanel->isVisibleTo(&m_fm)));
+
+        // Reset and the switch back give the snapshot back exactly.
+        const bool restored = reached && ((m_played.kind == TKind::ClickReset)
+                                          || (m_played.kind == TKind::ClickSwitch && s.Calibrating));
+        if (restored && !boxShown) {
+            const QString diff = differencesFromSnapshot(s);
+            expect(diff.isEmpty(), "reset", diff);
+            if (m_played.kind == TKind::ClickReset)
+                expect(lockStates() == m_locksBefore, "reset", QStringLiteral("changed the locks"));
+        }
+
+        // What a single event may change.
+        if (reached && !boxShown)
+            checkScopeOfChange(expect);
+
+        m_highestScale = std::max(m_highestScale, s.TotalWorkdaysHigh);
+        if (m_played.kind == TKind::TypeText && reached)
+            m_typed[m_played.target] = edit(m_played.target)->text();
+        return broken.isEmpty() ? QString() : broken.first();
+    }
+
+    const TQuelmarMainFm &window() const { return m_fm; }
+
+private:
+    using TExpect = std::function<void(bool, const char *, const QString &)>;
+
+    Quelmar::TTrackBar *slider(int i) const
+    {
+        return std::array{m_fm.TimeTb, m_fm.ScopeTB, m_fm.QualityTB, m_fm.ResourcesTB}[std::size_t(i)];
+    }
+    Quelmar::TCheckBox *lock(int i) const
+    {
+        return std::array{m_fm.TimeLockCB, m_fm.ScopeLockCB, m_fm.QualityLockCB, m_fm.ResourcesLockCB}[std::size_t(i)];
+    }
+    Quelmar::TDateEdit *dateEdit(int i) const { return i == 0 ? m_fm.ProjectStartDE : m_fm.ProjectEndDE; }
+    Quelmar::TEdit *edit(int i) const { return i == 0 ? m_fm.ResourcesLowEd : m_fm.ResourcesHighEd; }
+
+    std::array<bool, 4> lockStates() const
+    {
+        return {lock(0)->IsChecked(), lock(1)->IsChecked(), lock(2)->IsChecked(), lock(3)->IsChecked()};
+    }
+
+    bool usable(const QWidget *w) const { return w->isEnabled() && w->isVisibleTo(&m_fm); }
+
+    bool reachable(const TEvent &e) const
+    {
+        switch (e.kind) {
+        case TKind::SetSlider:
+        case TKind::DragSlider:
+        case TKind::PressTrack:
+            return usable(slider(e.target));
+        case TKind::PickDate:
+            return usable(dateEdit(e.target));
+        case TKind::TypeText:
+            return usable(edit(e.target));
+        case TKind::ClickLock:
+            return usable(lock(e.target));
+        case TKind::ClickReset:
+            return usable(m_fm.ResetBtn);
+        case TKind::ReturnToWindow:
+            return !m_fm.isActiveWindow();
+        case TKind::PressTab:
+        case TKind::ClickSwitch:
+        case TKind::ClickHelp:
+        case TKind::LeaveWindow:
+        case TKind::Paint:
+            return true;
+        }
+        return false;
+    }
+
+    // Whether the last event was played, judged by the state before it.
+    bool reachableBefore() const { return m_playedReachable; }
+
+    static double sliderValue(TRng &rng, float current)
+    {
+        switch (rng.below(8)) {
+        case 0:
+        case 1:
+            return rng.between(0, 100);
+        case 2:
+        case 3:
+            return rng.unit() * 100;
+        case 4:
+            return rng.chance(0.5) ? 0 : 100;
+        case 5:
+            return rng.between(0, 99) + 0.5;
+        case 6: {
+            const double tiny = std::pow(10.0, -rng.between(1, 6));
+            return rng.chance(0.5) ? tiny : 100 - tiny;
+        }
+        default:
+            return std::clamp(double(current) + (rng.chance(0.5) ? 1 : -1) * (rng.chance(0.5) ? 1 : rng.unit()), 0.0, 100.0);
+        }
+    }
+
+    std::int64_t dayToPick(TRng &rng) const
+    {
+        const std::int64_t start = m_fm.ProjectStartDE->Date();
+        std::int64_t day = 0;
+        switch (rng.below(5)) {
+        case 0:
+            day = start + rng.between(-5, 5);
+            break;
+        case 1:
+        case 2:
+            day = start + rng.between(-30, 400);
+            break;
+        case 3:
+            day = m_fm.ProjectEndDE->Date() + rng.between(-3, 3);
+            break;
+        default:
+            day = Day(rng.between(100, 9999), rng.between(1, 12), rng.between(1, 28));
+            break;
+        }
+        return std::clamp(day, Day(100, 1, 1), Day(9999, 12, 31));
+    }
+
+    QString fteText(TRng &rng) const
+    {
+        const QString sep = Quelmar::FormatSettings().decimalSeparator;
+        const QString wrongSep = sep == QLatin1String(".") ? QStringLiteral(",") : QStringLiteral(".");
+        const auto number = [&](double v) { return QString::number(v, 'f', rng.between(0, 3)).replace(u'.', sep); };
+        switch (rng.below(16)) {
+        case 0:
+        case 1:
+        case 2:
+            return QString::number(rng.between(0, 60));
+        case 3:
+        case 4:
+            return number(rng.unit() * 60);
+        case 5:
+            return number(-rng.unit() * 50);
+        case 6:
+            return number(rng.unit() * 60).replace(sep, wrongSep);
+        case 7: {
+            static const char *const huge[] = {"1e38", "3.4e38", "3.5e38", "1e300", "1e308", "1e309", "9e18", "9.3e18",
+                                               "-9.3e18", "2147483648", "1e10", "123456789"};
+            return QString::fromLatin1(huge[rng.below(12)]).replace(u'.', sep);
+        }
+        case 8: {
+            static const char *const tiny[] = {"1e-45", "1e-46", "1e-400", "0.0001", "-0", "0.05", "0.04999", "-0.04"};
+            return QString::fromLatin1(tiny[rng.below(8)]).replace(u'.', sep);
+        }
+        case 9: {
+            static const char *const bad[] = {"", " ", "abc", "1e", "--1", "+", "1 000", "INF", "NAN", "-INF", "0x1A",
+                                              "1..5", "e5", "5e+", "\u00bd", "\u0663", "\u221e", "1,000.5", "12a"};
+            return QString::fromUtf8(bad[rng.below(19)]);
+        }
+        case 10: {
+            static const char *const odd[] = {" 7 ", "+5", "5.", ".5", "1E2", "2.5", "3.5", "0.35", "15.25", "1e1"};
+            return QString::fromLatin1(odd[rng.below(10)]).replace(u'.', sep);
+        }
+        case 11:
+            return QString(rng.between(20, 330), u'9');
+        case 12:
+            return Quelmar::FormatFTE(std::bit_cast<float>(std::uint32_t(rng.next())));
+        case 13:
+            return edit(rng.below(2))->text();
+        default:
+            return number(rng.unit() * 40);
+        }
+    }
+
+    void drag(Quelmar::TTrackBar *bar, const QList<int> &moves)
+    {
+        const int x = bar->width() / 2;
+        QPoint at(x, int(std::lround(bar->PositionOfValue(bar->Value()))));
+        QTest::mousePress(bar, Qt::LeftButton, {}, at);
+        for (int m : moves) {
+            at.ry() += m;
+            QTest::mouseMove(bar, at);
+        }
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+    }
+
+    // Presses beside the thumb (never on it) and holds until the first step,
+    // or for a few more steps.
+    void pressTrack(Quelmar::TTrackBar *bar, double value, bool shift, bool hold)
+    {
+        double pointer = bar->PositionOfValue(value);
+        const double thumb = bar->PositionOfValue(bar->Value());
+        if (std::abs(pointer - thumb) <= Quelmar::TTrackBar::kThumbLength)
+            pointer = thumb + (thumb < bar->height() / 2.0 ? 2 : -2) * Quelmar::TTrackBar::kThumbLength;
+        const QPoint at(bar->width() / 2, int(std::lround(pointer)));
+        const float start = bar->Value();
+        QTest::mousePress(bar, Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::KeyboardModifiers(), at);
+        QElapsedTimer waited;
+        waited.start();
+        while (bar->Value() == start && waited.elapsed() < 300)
+            QTest::qWait(1);
+        if (hold)
+            QTest::qWait(Quelmar::TTrackBar::kSecondStepMs + 3 * Quelmar::TTrackBar::kRepeatStepMs);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+    }
+
+    void pickDate(const TEvent &e)
+    {
+        TProgram::pickDate(dateEdit(e.target), Quelmar::ToQDate(std::int64_t(e.value)));
+    }
+
+    // Clicks into the edit and types over its text. If leaving another edit
+    // moved the focus elsewhere (a box came up and the window took the focus
+    // back), the user's keys do not reach this edit and nothing is typed.
+    void type(int target, const QString &text)
+    {
+        Quelmar::TEdit *e = edit(target);
+        TProgram::click(e);
+        if (QApplication::focusWidget() != e)
+            return;
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+    }
+
+    void checkTexts(const TExpect &expect) const
+    {
+        const auto &s = m_fm.State();
+        const auto shows = [&](const QLineEdit *edit, const QString &text) {
+            expect(edit->text() == text, "texts",
+                   QStringLiteral("%1 shows \"%2\", not \"%3\"").arg(edit->objectName(), edit->text(), text));
+        };
+        shows(m_fm.DurationEd, Quelmar::IntToStr(s.PT_ProjectDuration));
+        const QString scope = Quelmar::IntToStr(s.PT_ScopePercentage);
+        if (!(s.PT_ScopePercentage == 100 && m_fm.ScopePercentageEd->text() == QLatin1String("100")))
+            shows(m_fm.ScopePercentageEd, scope + u'%');
+        const QString quality = Quelmar::IntToStr(s.PT_QualityPercentage);
+        if (!(s.PT_QualityPercentage == 0 && m_fm.QualityPercentageEd->text() == QLatin1String("0")))
+            shows(m_fm.QualityPercentageEd, quality + u'%');
+        shows(m_fm.QualityQualityEd, s.QualityDescription);
+        expect(s.QualityDescription == TQuelmarMainFm::ReturnQualityText(s.PT_QualityPercentage), "texts",
+               QStringLiteral("quality %1 described as \"%2\"").arg(s.PT_QualityPercentage).arg(s.QualityDescription));
+        shows(m_fm.ResourcesTotalFTEEd, Quelmar::FormatFTE(s.PT_ResourcesTotalFTE));
+        shows(m_fm.ResourcesMiddleEd, Quelmar::FormatFTE(s.ResourcesMiddleFTE));
+        shows(m_fm.EndOfScaleEd, Quelmar::DateToStr(s.EndOfScaleDt));
+        shows(m_fm.TotalWorkdaysEd, Quelmar::IntToStr(s.TotalWorkdays));
+
+        // The range edits show their end, or what the user typed last and the
+        // program has not taken; the slider mapping keeps the low text and
+        // uses it rounded.
+        const QString high = m_fm.ResourcesHighEd->text();
+        expect(high == Quelmar::FormatFTE(s.ResourcesHiFTE) || high == m_typed[1], "texts",
+               QStringLiteral("ResourcesHighEd shows \"%1\" for %2").arg(high).arg(double(s.ResourcesHiFTE)));
+        const QString low = m_fm.ResourcesLowEd->text();
+        bool lowRounded = false;
+        try {
+            lowRounded = SameBits(float(Quelmar::Round(Quelmar::StrToFloat(low))), s.ResourcesLowFTE);
+        } catch (const Quelmar::EConvertError &) {
+        }
+        expect(low == Quelmar::FormatFTE(s.ResourcesLowFTE) || lowRounded || low == m_typed[0], "texts",
+               QStringLiteral("ResourcesLowEd shows \"%1\" for %2").arg(low).arg(double(s.ResourcesLowFTE)));
+    }
+
+    void checkWorkdays(const TExpect &expect) const
+    {
+        const auto &s = m_fm.State();
+        expect(m_fm.TotalWorkdaysHighLb->text() == Quelmar::IntToStr(s.TotalWorkdaysHigh) && s.TotalWorkdaysHigh >= 2000
+                   && s.TotalWorkdaysHigh >= m_highestScale,
+               "workdays scale",
+               QStringLiteral("label \"%1\", field %2, highest so far %3")
+                   .arg(m_fm.TotalWorkdaysHighLb->text()).arg(s.TotalWorkdaysHigh).arg(m_highestScale));
+        expect(s.TotalWorkdays < s.TotalWorkdaysHigh || s.TotalWorkdaysHigh == std::numeric_limits<std::int32_t>::max(),
+               "workdays scale", QStringLiteral("total %1 not below the scale %2").arg(s.TotalWorkdays).arg(s.TotalWorkdaysHigh));
+        const double share = double(std::int64_t(s.TotalWorkdaysHigh) - s.TotalWorkdays) / double(s.TotalWorkdaysHigh);
+        const float bar = float(std::clamp(100.0 - std::nearbyint(share * 100.0), 0.0, 100.0));
+        expect(m_fm.TotalWorkdaysTB->Value() == bar, "workdays bar",
+               QStringLiteral("at %1 for %2 of %3").arg(double(m_fm.TotalWorkdaysTB->Value())).arg(s.TotalWorkdays).arg(s.TotalWorkdaysHigh));
+        // Every slider move and every reset ends with a fresh overview.
+        const bool refreshed = reachableBefore()
+            && (m_played.kind == TKind::SetSlider || m_played.kind == TKind::DragSlider || m_played.kind == TKind::PressTrack
+                || m_played.kind == TKind::ClickReset || (m_played.kind == TKind::ClickSwitch && s.Calibrating));
+        const bool sliderMoved = m_played.kind == TKind::ClickReset || m_played.kind == TKind::ClickSwitch
+            || !SameBits(slider(m_played.target)->Value(), valueBefore(m_played.target));
+        if (refreshed && sliderMoved && m_closer.seen.size() == m_boxesBefore)
+            expect(s.TotalWorkdays == ExpectedWorkdays(s.PT_ProjectDuration, s.PT_ResourcesTotalFTE), "workdays",
+                   QStringLiteral("%1 for %2 days and %3 FTE").arg(s.TotalWorkdays).arg(s.PT_ProjectDuration).arg(double(s.PT_ResourcesTotalFTE)));
+    }
+
+    float valueBefore(int slider) const
+    {
+        return std::array{m_sliderValuesBefore[0], m_sliderValuesBefore[1], m_sliderValuesBefore[2], m_sliderValuesBefore[3]}[std::size_t(slider)];
+    }
+
+    void checkControls(const TExpect &expect) const
+    {
+        const auto &s = m_fm.State();
+        const auto enabled = [&](const QWidget *w, bool wanted) {
+            expect(w->isEnabled() == wanted, "enabled states",
+                   QStringLiteral("%1 %2").arg(w->objectName(), wanted ? QStringLiteral("disabled") : QStringLiteral("enabled")));
+        };
+        const std::array<bool, 4> locked = lockStates();
+        const std::array<Quelmar::TTrackBar *, 4> bars{m_fm.TimeTb, m_fm.ScopeTB, m_fm.QualityTB, m_fm.ResourcesTB};
+        const bool calibrationHints = s.Calibrating;
+        expect(m_fm.TimeTb->toolTip().startsWith(calibrationHints ? QStringLiteral("Move") : QStringLiteral("Simulate")),
+               "hints", m_fm.TimeTb->toolTip());
+        if (s.Calibrating) {
+            for (QWidget *w : std::initializer_list<QWidget *>{m_fm.TimeTb, m_fm.ScopeTB, m_fm.QualityTB, m_fm.ResourcesTB,
+                                                               m_fm.ProjectStartDE, m_fm.ProjectEndDE, m_fm.ResourcesLowEd,
+                                                               m_fm.ResourcesHighEd})
+                enabled(w, true);
+            for (int i = 0; i < 4; ++i) {
+                enabled(lock(i), false);
+                expect(!locked[std::size_t(i)], "locks", QStringLiteral("%1 checked in calibration").arg(lock(i)->objectName()));
+            }
+            expect(s.NumberOfLocks == 0, "locks", QStringLiteral("NumberOfLocks %1").arg(s.NumberOfLocks));
+            expect(m_fm.UserInfoLb->text() == QLatin1String("Calibrate sliders according to estimates and other parameters"),
+                   "information line", m_fm.UserInfoLb->text());
+            return;
+        }
+        enabled(m_fm.ProjectStartDE, false);
+        enabled(m_fm.ResourcesLowEd, false);
+        const int count = int(std::count(locked.begin(), locked.end(), true));
+        expect(s.NumberOfLocks == count, "locks", QStringLiteral("NumberOfLocks %1 with %2 checked").arg(s.NumberOfLocks).arg(count));
+        for (int i = 0; i < 4; ++i)
+            enabled(lock(i), true);
+        if (count == 2) {
+            for (std::size_t i = 0; i < 4; ++i)
+                enabled(bars[i], !locked[i]);
+            enabled(m_fm.ProjectEndDE, !locked[0]);
+            enabled(m_fm.ResourcesHighEd, !locked[3]);
+            expect(m_fm.UserInfoLb->text() == QLatin1String("Simulate by moving sliders up and down"), "information line",
+                   m_fm.UserInfoLb->text());
+        } else {
+            for (Quelmar::TTrackBar *bar : bars)
+                enabled(bar, false);
+            enabled(m_fm.ProjectEndDE, false);
+            if (locked[3])
+                enabled(m_fm.ResourcesHighEd, false);
+            expect(m_fm.UserInfoLb->text() == QLatin1String("Unlock exactly two sliders to simulate"), "information line",
+                   m_fm.UserInfoLb->text());
+        }
+    }
+
+    // A lock click changes no value; a slider move in calibration mode changes
+    // only its own parameter; in simulation mode the locked parameters keep
+    // their values.
+    void checkScopeOfChange(const TExpect &expect) const
+    {
+        const auto &s = m_fm.State();
+        const auto &b = m_before;
+        const bool time = s.PT_ProjectDuration == b.PT_ProjectDuration && SameBits(s.DateSelectedDt, b.DateSelectedDt);
+        const bool scope = s.PT_ScopePercentage == b.PT_ScopePercentage;
+        const bool quality = s.PT_QualityPercentage == b.PT_QualityPercentage && s.QualityDescription == b.QualityDescription;
+        const bool resources = SameBits(s.PT_ResourcesTotalFTE, b.PT_ResourcesTotalFTE) && SameBits(s.ResourcesLowFTE, b.ResourcesLowFTE)
+            && SameBits(s.ResourcesHiFTE, b.ResourcesHiFTE) && SameBits(s.ResourcesMiddleFTE, b.ResourcesMiddleFTE);
+        const std::array<bool, 4> kept{time, scope, quality, resources};
+        const QString what = m_played.describe();
+        if (m_played.kind == TKind::ClickLock) {
+            expect(time && scope && quality && resources && SameBits(s.EndOfScaleDt, b.EndOfScaleDt), "lock changes no value", what);
+            return;
+        }
+        if (m_played.kind != TKind::SetSlider && m_played.kind != TKind::DragSlider && m_played.kind != TKind::PressTrack)
+            return;
+        for (std::size_t p = 0; p < 4; ++p) {
+            if (int(p) == m_played.target)
+                continue;
+            if (s.Calibrating)
+                expect(kept[p], "calibration move", QStringLiteral("%1 changed parameter %2").arg(what).arg(p));
+            else if (lock(int(p))->IsChecked())
+                expect(kept[p], "locked parameter", QStringLiteral("%1 changed parameter %2").arg(what).arg(p));
+        }
+    }
+
+    static bool sameSnapshot(const TQuelmarMainFm::TState &a, const TQuelmarMainFm::TState &b)
+    {
+        return a.CalibratedProjectDuration == b.CalibratedProjectDuration
+            && SameBits(a.CalibratedDateSelectedDt, b.CalibratedDateSelectedDt)
+            && SameBits(a.CalibratedFromDateDt, b.CalibratedFromDateDt) && SameBits(a.CalibratedToDateDt, b.CalibratedToDateDt)
+            && SameBits(a.CalibratedTimePosition, b.CalibratedTimePosition)
+            && a.CalibratedScopePercentage == b.CalibratedScopePercentage
+            && SameBits(a.CalibratedScopePosition, b.CalibratedScopePosition)
+            && a.CalibratedQualityPercentage == b.CalibratedQualityPercentage
+            && a.CalibratedQualityDescription == b.CalibratedQualityDescription
+            && SameBits(a.CalibratedQualityPosition, b.CalibratedQualityPosition)
+            && SameBits(a.CalibratedResourcesLowFTE, b.CalibratedResourcesLowFTE)
+            && SameBits(a.CalibratedResourcesHiFTE, b.CalibratedResourcesHiFTE)
+            && SameBits(a.CalibratedResourcesMiddleFTE, b.CalibratedResourcesMiddleFTE)
+            && SameBits(a.CalibratedResourcesInFTE, b.CalibratedResourcesInFTE)
+            && SameBits(a.CalibratedBudgetPosition, b.CalibratedBudgetPosition);
+    }
+
+    // The snapshot s holds the live values of live (the state at the switch).
+    bool snapshotOfLive(const TQuelmarMainFm::TState &live, const TQuelmarMainFm::TState &s) const
+    {
+        return s.CalibratedProjectDuration == live.PT_ProjectDuration && SameBits(s.CalibratedDateSelectedDt, live.DateSelectedDt)
+            && Quelmar::DayOf(s.CalibratedFromDateDt) == m_fm.ProjectStartDE->Date()
+            && SameBits(s.CalibratedToDateDt, live.EndOfScaleDt) && SameBits(s.CalibratedTimePosition, m_fm.TimeTb->Value())
+            && s.CalibratedScopePercentage == live.PT_ScopePercentage && SameBits(s.CalibratedScopePosition, m_fm.ScopeTB->Value())
+            && s.CalibratedQualityPercentage == live.PT_QualityPercentage
+            && s.CalibratedQualityDescription == live.QualityDescription
+            && SameBits(s.CalibratedQualityPosition, m_fm.QualityTB->Value())
+            && SameBits(s.CalibratedResourcesLowFTE, live.ResourcesLowFTE) && SameBits(s.CalibratedResourcesHiFTE, live.ResourcesHiFTE)
+            && SameBits(s.CalibratedResourcesMiddleFTE, live.ResourcesMiddleFTE)
+            && SameBits(s.CalibratedResourcesInFTE, live.PT_ResourcesTotalFTE)
+            && SameBits(s.CalibratedBudgetPosition, m_fm.ResourcesTB->Value());
+    }
+
+    // The calibration factor from the values at the switch, computed apart.
+    static double Factor(const TQuelmarMainFm::TState &live)
+    {
+        const double total = live.PT_ResourcesTotalFTE;
+        const float qualityPart = float(total * double(live.PT_QualityPercentage) / 100.0);
+        const float progressPart = float(total - double(qualityPart));
+        return double(live.PT_ProjectDuration) * double(progressPart) / double(live.PT_ScopePercentage);
+    }
+
+    QString differencesFromSnapshot(const TQuelmarMainFm::TState &s) const
+    {
+        QStringList diff;
+        const auto same = [&](bool holds, const char *what) {
+            if (!holds)
+                diff << QLatin1String(what);
+        };
+        same(s.PT_ProjectDuration == s.CalibratedProjectDuration, "duration");
+        same(SameBits(s.DateSelectedDt, s.CalibratedDateSelectedDt), "end date");
+        same(m_fm.ProjectStartDE->Date() == Quelmar::DayOf(s.CalibratedFromDateDt), "start date");
+        same(SameBits(s.EndOfScaleDt, s.CalibratedToDateDt), "end of scale");
+        same(SameBits(m_fm.TimeTb->Value(), s.CalibratedTimePosition), "time slider");
+        same(s.PT_ScopePercentage == s.CalibratedScopePercentage, "scope");
+        same(SameBits(m_fm.ScopeTB->Value(), s.CalibratedScopePosition), "scope slider");
+        same(s.PT_QualityPercentage == s.CalibratedQualityPercentage, "quality");
+        same(s.QualityDescription == s.CalibratedQualityDescription, "quality description");
+        same(SameBits(m_fm.QualityTB->Value(), s.CalibratedQualityPosition), "quality slider");
+        same(SameBits(s.ResourcesLowFTE, s.CalibratedResourcesLowFTE), "low end");
+        same(SameBits(s.ResourcesHiFTE, s.CalibratedResourcesHiFTE), "high end");
+        same(SameBits(s.ResourcesMiddleFTE, s.CalibratedResourcesMiddleFTE), "middle");
+        same(SameBits(s.PT_ResourcesTotalFTE, s.CalibratedResourcesInFTE), "total");
+        same(SameBits(m_fm.ResourcesTB->Value(), s.CalibratedBudgetPosition), "resources slider");
+        same(m_fm.ProjectEndDE->Date() == Quelmar::DayOf(s.CalibratedDateSelectedDt), "end date shown");
+        same(m_fm.DurationEd->text() == Quelmar::IntToStr(s.CalibratedProjectDuration), "duration text");
+        same(m_fm.ScopePercentageEd->text() == Quelmar::IntToStr(s.CalibratedScopePercentage) + u'%', "scope text");
+        same(m_fm.QualityPercentageEd->text() == Quelmar::IntToStr(s.CalibratedQualityPercentage) + u'%', "quality text");
+        same(m_fm.ResourcesLowEd->text() == Quelmar::FormatFTE(s.CalibratedResourcesLowFTE), "low text");
+        same(m_fm.ResourcesHighEd->text() == Quelmar::FormatFTE(s.CalibratedResourcesHiFTE), "high text");
+        same(m_fm.ResourcesMiddleEd->text() == Quelmar::FormatFTE(s.CalibratedResourcesMiddleFTE), "middle text");
+        same(m_fm.ResourcesTotalFTEEd->text() == Quelmar::FormatFTE(s.CalibratedResourcesInFTE), "total text");
+        return diff.isEmpty() ? QString() : QStringLiteral("not restored: ") + diff.join(QStringLiteral(", "));
+    }
+
+    TProgram m_program;
+    TQuelmarMainFm &m_fm;
+    TBoxCloser m_closer;
+    QWidget m_other; // another program's window, to take the activation away
+
+    TEvent m_played;
+    bool m_playedReachable = false;
+    TQuelmarMainFm::TState m_before;
+    std::array<float, 4> m_sliderValuesBefore{};
+    qsizetype m_boxesBefore = 0;
+    bool m_qualityAtBottomBefore = false;
+    std::array<bool, 4> m_locksBefore{};
+    bool m_qualityPanelHidden = false;
+    bool m_endDateIgnored = false;
+    std::int32_t m_highestScale = 0;
+    std::array<QString, 2> m_typed;
+};
+
+}
