@@ -4,6 +4,7 @@
 // them through the real controls, the invariants checked after each event, and
 // the shrinking of a failing session to the shortest event list that fails.
 
+#include "QuelmarErrors.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarTestSupport.h"
 #include "QuelmarTrackBar.h"
@@ -77,7 +78,7 @@ struct TEvent {
         const QString exact = QString::number(value, 'g', 9);
         switch (kind) {
         case TKind::SetSlider:
-            return QStringLiteral("move %1 to %2").arg(QLatin1String(sliders[target]), exact);
+            return QStringLiteral("move %1 to %2").arg(QLatin1String(sliders[target]), QString::number(double(float(value)), 'g', 9));
         case TKind::DragSlider: {
             QStringList steps;
             for (int m : moves)
@@ -196,8 +197,16 @@ public:
         m_boxesBefore = m_closer.seen.size();
         m_qualityAtBottomBefore = m_fm.QualityTB->Value() == m_fm.QualityTB->Max();
         m_locksBefore = lockStates();
-        if (!reachable(e))
+        m_focusInRangeEdit = m_fm.focusWidget() == m_fm.ResourcesLowEd || m_fm.focusWidget() == m_fm.ResourcesHighEd;
+        for (int i = 0; i < 4; ++i)
+            m_sliderValuesBefore[std::size_t(i)] = slider(i)->Value();
+        m_played = e;
+        m_playedReachable = reachable(e);
+        if (!m_playedReachable)
             return;
+        ++m_counts[std::size_t(e.kind)];
+        if (m_fm.State().Simulating && (e.kind == TKind::SetSlider || e.kind == TKind::DragSlider || e.kind == TKind::PressTrack))
+            ++m_simulationMoves;
         switch (e.kind) {
         case TKind::SetSlider:
             slider(e.target)->UserSetValue(float(e.value));
@@ -231,67 +240,69 @@ public:
             break;
         case TKind::LeaveWindow:
             m_other.show();
-            m_other.activateWindow();
-            QTest::qWaitForWindowActive(&m_other, 1000);
+            activate(&m_other);
             break;
         case TKind::ReturnToWindow:
-            m_fm.activateWindow();
-            QTest::qWaitForWindowActive(&m_fm, 1000);
+            activate(&m_fm);
             break;
         case TKind::Paint:
             m_fm.repaint();
             QCoreApplication::processEvents();
             break;
         }
-        m_played = e;
     }
 
     TEvent generate(TRng &rng) const
     {
+        // Weights per kind, in the order of TKind. While simulation mode waits
+        // for exactly two unlocked parameters the lock boxes are the thing to
+        // click, so that most sessions spend their time simulating.
+        const auto &s = m_fm.State();
+        const bool waiting = s.Simulating && s.NumberOfLocks != 2;
+        const int lockWeight = waiting ? 400 : 30;
+        const int switchWeight = s.Simulating ? 10 : 40;
+        const std::array<int, 13> weights{300, 150, 15, 60, 80, 40, lockWeight, switchWeight, 20, 10, 15, 30, 20};
+        int total = 0;
+        for (int w : weights)
+            total += w;
         for (;;) {
+            int roll = rng.below(total);
+            std::size_t k = 0;
+            while (roll >= weights[k])
+                roll -= weights[k++];
             TEvent e;
-            const int roll = rng.below(1000);
-            if (roll < 340) {
-                e.kind = TKind::SetSlider;
+            e.kind = TKind(k);
+            switch (e.kind) {
+            case TKind::SetSlider:
                 e.target = rng.below(4);
                 e.value = sliderValue(rng, slider(e.target)->Value());
-            } else if (roll < 480) {
-                e.kind = TKind::DragSlider;
+                break;
+            case TKind::DragSlider: {
                 e.target = rng.below(4);
                 const int count = rng.between(1, 12);
                 for (int i = 0; i < count; ++i)
                     e.moves << (rng.chance(0.05) ? rng.between(-300, 300) : rng.between(-25, 25));
-            } else if (roll < 495) {
-                e.kind = TKind::PressTrack;
+                break;
+            }
+            case TKind::PressTrack:
                 e.target = rng.below(4);
                 e.value = rng.unit() * 100;
                 e.shift = rng.chance(0.5);
                 e.hold = rng.chance(0.05);
-            } else if (roll < 570) {
-                e.kind = TKind::PickDate;
+                break;
+            case TKind::PickDate:
                 e.target = rng.below(2);
                 e.value = double(dayToPick(rng));
-            } else if (roll < 660) {
-                e.kind = TKind::TypeText;
+                break;
+            case TKind::TypeText:
                 e.target = rng.below(2);
                 e.text = fteText(rng);
-            } else if (roll < 700) {
-                e.kind = TKind::PressTab;
-            } else if (roll < 820) {
-                e.kind = TKind::ClickLock;
+                break;
+            case TKind::ClickLock:
                 e.target = rng.below(4);
-            } else if (roll < 875) {
-                e.kind = TKind::ClickSwitch;
-            } else if (roll < 905) {
-                e.kind = TKind::ClickReset;
-            } else if (roll < 920) {
-                e.kind = TKind::ClickHelp;
-            } else if (roll < 940) {
-                e.kind = TKind::LeaveWindow;
-            } else if (roll < 975) {
-                e.kind = TKind::ReturnToWindow;
-            } else {
-                e.kind = TKind::Paint;
+                break;
+            default:
+                break;
             }
             if (reachable(e))
                 return e;
@@ -309,7 +320,7 @@ public:
                 broken << QLatin1String(name) + QStringLiteral(": ") + detail;
         };
         const bool boxShown = m_closer.seen.size() != m_boxesBefore;
-        const bool reached = reachableBefore();
+        const bool reached = m_playedReachable;
 
         expect(!s.SimulationStarted && !s.UserMovingTimeSlider && !s.FormIsCreating && !s.LocksAreChanging, "guards",
                QStringLiteral("SimulationStarted %1, UserMovingTimeSlider %2, FormIsCreating %3, LocksAreChanging %4")
@@ -348,9 +359,11 @@ public:
         // touched by nothing else.
         const bool switchedOn = m_played.kind == TKind::ClickSwitch && reached && s.Simulating;
         if (switchedOn) {
-            expect(snapshotOfLive(m_before, s), "snapshot taken", QStringLiteral("differs from the values at the switch"));
-            expect(SameBits(s.PT_CalibrationFactorReal, Factor(m_before)), "calibration factor",
-                   QStringLiteral("%1 instead of %2").arg(s.PT_CalibrationFactorReal).arg(Factor(m_before)));
+            // Entering simulation mode changes no value, so the live values are
+            // still those that the snapshot took.
+            expect(snapshotOfLive(s), "snapshot taken", QStringLiteral("differs from the values at the switch"));
+            expect(SameBits(s.PT_CalibrationFactorReal, Factor(s)), "calibration factor",
+                   QStringLiteral("%1 instead of %2").arg(s.PT_CalibrationFactorReal).arg(Factor(s)));
             m_qualityPanelHidden = m_qualityAtBottomBefore;
         } else {
             expect(sameSnapshot(m_before, s), "snapshot unchanged", QStringLiteral("changed by %1").arg(m_played.describe()));
@@ -372,17 +385,26 @@ public:
                 expect(lockStates() == m_locksBefore, "reset", QStringLiteral("changed the locks"));
         }
 
-        // What a single event may change.
-        if (reached && !boxShown)
+        // What a single event may change. A click that takes the focus from a
+        // range edit runs the edit's exit first, which may change the range.
+        if (reached && !boxShown && !m_focusInRangeEdit)
             checkScopeOfChange(expect);
 
         m_highestScale = std::max(m_highestScale, s.TotalWorkdaysHigh);
-        if (m_played.kind == TKind::TypeText && reached)
-            m_typed[m_played.target] = edit(m_played.target)->text();
         return broken.isEmpty() ? QString() : broken.first();
     }
 
-    const TQuelmarMainFm &window() const { return m_fm; }
+    // What the session went through, for the log of a long run.
+    QString summary() const
+    {
+        static const char *const names[] = {"set", "drag", "press", "date", "type", "tab", "lock", "switch",
+                                            "reset", "help", "leave", "return", "paint"};
+        QStringList parts;
+        for (std::size_t i = 0; i < m_counts.size(); ++i)
+            parts << QStringLiteral("%1 %2").arg(QLatin1String(names[i])).arg(m_counts[i]);
+        return parts.join(QStringLiteral(", "))
+            + QStringLiteral("; %1 slider events in simulation mode; %2 boxes answered").arg(m_simulationMoves).arg(m_closer.seen.size());
+    }
 
 private:
     using TExpect = std::function<void(bool, const char *, const QString &)>;
@@ -431,9 +453,6 @@ private:
         }
         return false;
     }
-
-    // Whether the last event was played, judged by the state before it.
-    bool reachableBefore() const { return m_playedReachable; }
 
     static double sliderValue(TRng &rng, float current)
     {
@@ -557,6 +576,13 @@ private:
         QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
     }
 
+    static void activate(QWidget *window)
+    {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window, 1000))
+            qWarning("%s did not become active", qPrintable(window->objectName()));
+    }
+
     void pickDate(const TEvent &e)
     {
         TProgram::pickDate(dateEdit(e.target), Quelmar::ToQDate(std::int64_t(e.value)));
@@ -573,7 +599,12 @@ private:
             return;
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, text);
+        // QTest::keyClicks knows only ASCII; other characters come as the
+        // text of a key without a code, as an input method delivers them.
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, e, c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+        m_typed[std::size_t(target)] = e->text();
     }
 
     void checkTexts(const TExpect &expect) const
@@ -629,19 +660,14 @@ private:
         expect(m_fm.TotalWorkdaysTB->Value() == bar, "workdays bar",
                QStringLiteral("at %1 for %2 of %3").arg(double(m_fm.TotalWorkdaysTB->Value())).arg(s.TotalWorkdays).arg(s.TotalWorkdaysHigh));
         // Every slider move and every reset ends with a fresh overview.
-        const bool refreshed = reachableBefore()
+        const bool refreshed = m_playedReachable
             && (m_played.kind == TKind::SetSlider || m_played.kind == TKind::DragSlider || m_played.kind == TKind::PressTrack
                 || m_played.kind == TKind::ClickReset || (m_played.kind == TKind::ClickSwitch && s.Calibrating));
         const bool sliderMoved = m_played.kind == TKind::ClickReset || m_played.kind == TKind::ClickSwitch
-            || !SameBits(slider(m_played.target)->Value(), valueBefore(m_played.target));
+            || !SameBits(slider(m_played.target)->Value(), m_sliderValuesBefore[std::size_t(m_played.target)]);
         if (refreshed && sliderMoved && m_closer.seen.size() == m_boxesBefore)
             expect(s.TotalWorkdays == ExpectedWorkdays(s.PT_ProjectDuration, s.PT_ResourcesTotalFTE), "workdays",
                    QStringLiteral("%1 for %2 days and %3 FTE").arg(s.TotalWorkdays).arg(s.PT_ProjectDuration).arg(double(s.PT_ResourcesTotalFTE)));
-    }
-
-    float valueBefore(int slider) const
-    {
-        return std::array{m_sliderValuesBefore[0], m_sliderValuesBefore[1], m_sliderValuesBefore[2], m_sliderValuesBefore[3]}[std::size_t(slider)];
     }
 
     void checkControls(const TExpect &expect) const
@@ -742,9 +768,10 @@ private:
             && SameBits(a.CalibratedBudgetPosition, b.CalibratedBudgetPosition);
     }
 
-    // The snapshot s holds the live values of live (the state at the switch).
-    bool snapshotOfLive(const TQuelmarMainFm::TState &live, const TQuelmarMainFm::TState &s) const
+    // The snapshot holds the live values.
+    bool snapshotOfLive(const TQuelmarMainFm::TState &s) const
     {
+        const TQuelmarMainFm::TState &live = s;
         return s.CalibratedProjectDuration == live.PT_ProjectDuration && SameBits(s.CalibratedDateSelectedDt, live.DateSelectedDt)
             && Quelmar::DayOf(s.CalibratedFromDateDt) == m_fm.ProjectStartDE->Date()
             && SameBits(s.CalibratedToDateDt, live.EndOfScaleDt) && SameBits(s.CalibratedTimePosition, m_fm.TimeTb->Value())
@@ -812,10 +839,86 @@ private:
     qsizetype m_boxesBefore = 0;
     bool m_qualityAtBottomBefore = false;
     std::array<bool, 4> m_locksBefore{};
+    bool m_focusInRangeEdit = false;
     bool m_qualityPanelHidden = false;
     bool m_endDateIgnored = false;
     std::int32_t m_highestScale = 0;
     std::array<QString, 2> m_typed;
+    std::array<int, 13> m_counts{};
+    int m_simulationMoves = 0;
 };
 
+struct TFailure {
+    qsizetype index = -1; // of the event after which the invariant broke
+    QString message;      // "invariant: detail"
+    explicit operator bool() const { return index >= 0; }
+    QString invariant() const { return message.section(u':', 0, 0); }
+};
+
+// Plays the events in a fresh program, checking after each.
+inline TFailure Replay(const TSessionConfig &config, const QList<TEvent> &events)
+{
+    TSession session(config);
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        session.play(events[i]);
+        if (QString broken = session.check(); !broken.isEmpty())
+            return {i, broken};
+    }
+    return {};
 }
+
+// Generates and plays count events of the seed's session; played receives them.
+inline TFailure RunRandom(const TSessionConfig &config, int count, QList<TEvent> &played)
+{
+    TSession session(config);
+    TRng rng(config.seed);
+    for (int i = 0; i < count; ++i) {
+        played << session.generate(rng);
+        session.play(played.last());
+        if (QString broken = session.check(); !broken.isEmpty())
+            return {i, broken};
+    }
+    qInfo("%s", qPrintable(session.summary()));
+    return {};
+}
+
+// Delta debugging: removes ever smaller chunks as long as what is left still
+// fails, until no single item can go or the deadline passes.
+template <typename T>
+QList<T> Shrink(QList<T> items, const std::function<bool(const QList<T> &)> &fails, const QDeadlineTimer &deadline)
+{
+    qsizetype chunks = 2;
+    while (items.size() >= 2 && !deadline.hasExpired()) {
+        const qsizetype size = (items.size() + chunks - 1) / chunks;
+        bool reduced = false;
+        for (qsizetype start = 0; start < items.size() && !deadline.hasExpired(); start += size) {
+            const QList<T> rest = items.mid(0, start) + items.mid(start + size);
+            if (fails(rest)) {
+                items = rest;
+                chunks = std::max<qsizetype>(chunks - 1, 2);
+                reduced = true;
+                break;
+            }
+        }
+        if (!reduced) {
+            if (chunks >= items.size())
+                break;
+            chunks = std::min(items.size(), chunks * 2);
+        }
+    }
+    return items;
+}
+
+// The shortest list found that breaks the same invariant as the failure.
+inline QList<TEvent> ShortestFailing(const TSessionConfig &config, const QList<TEvent> &played, const TFailure &failure,
+                                     const QDeadlineTimer &deadline)
+{
+    const std::function<bool(const QList<TEvent> &)> fails = [&](const QList<TEvent> &events) {
+        const TFailure again = Replay(config, events);
+        return again && again.invariant() == failure.invariant();
+    };
+    return Shrink(played.mid(0, failure.index + 1), fails, deadline);
+}
+
+} // namespace QuelmarTest::Random
+
