@@ -1,0 +1,487 @@
+// Simulation: the mode switch, the locks, the triangle and the propagation of
+// a slider move to the other unlocked parameter, the limits and Reset.
+#include "QuelmarNumbers.h"
+#include "QuelmarTestSupport.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+using namespace QuelmarTest;
+using Quelmar::TCheckBox;
+using Quelmar::TTrackBar;
+
+namespace {
+// Pairs "ControlName=expected text" or "SliderName=expected value".
+using TExpectations = QStringList;
+} // namespace
+
+class TestSimulation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitTestApplication(); }
+    void init() { program = std::make_unique<TProgram>(Day(2024, 3, 1)); fm = program->main.get(); }
+    void cleanup() { program.reset(); }
+
+    void switchIntoSimulationAndBack();
+    void qualityPanelHiddenOnlyAtExactlyZero_data();
+    void qualityPanelHiddenOnlyAtExactlyZero();
+    void locks_data();
+    void locks();
+    void propagation_data();
+    void propagation();
+    void resourcesJumpPushesTheScaleTwice();
+    void resourcesDraggedUnitByUnit();
+    void realDragOfTheScopeThumb();
+    void infiniteAndNaNResultsFlowThrough_data();
+    void infiniteAndNaNResultsFlowThrough();
+    void resetAtOnceChangesNothing();
+    void resetRestoresTheCalibration_data();
+    void resetRestoresTheCalibration();
+    void resetThenSimulatesFromTheCalibration();
+    void dragWithABadLowEditShowsTheError();
+
+private:
+    TCheckBox *lock(const QString &parameter) const { return program->find<TCheckBox>(parameter + QStringLiteral("LockCB")); }
+    void unlock(const QStringList &parameters) const
+    {
+        program->flipSwitch();
+        for (const QString &p : parameters)
+            TProgram::click(lock(p));
+    }
+    void verify(const TExpectations &expectations) const;
+    QStringList texts() const;
+
+    std::unique_ptr<TProgram> program;
+    TQuelmarMainFm *fm = nullptr;
+};
+
+void TestSimulation::verify(const TExpectations &expectations) const
+{
+    for (const QString &pair : expectations) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0);
+        const QString expected = pair.section(QLatin1Char('='), 1);
+        QWidget *control = program->find<QWidget>(name);
+        QVERIFY2(control, qPrintable(name));
+        if (auto *slider = qobject_cast<TTrackBar *>(control))
+            QCOMPARE(QString::number(slider->Value()) + QLatin1String(" ") + name, expected + QLatin1String(" ") + name);
+        else if (auto *edit = qobject_cast<QLineEdit *>(control))
+            QCOMPARE(edit->text() + QLatin1String(" ") + name, expected + QLatin1String(" ") + name);
+        else if (auto *date = qobject_cast<QDateEdit *>(control))
+            QCOMPARE(date->date().toString(QStringLiteral("M/d/yyyy")), expected);
+        else
+            QFAIL(qPrintable(QStringLiteral("no text to compare for ") + name));
+    }
+}
+
+QStringList TestSimulation::texts() const
+{
+    QStringList all;
+    for (QLineEdit *edit : fm->findChildren<QLineEdit *>())
+        all << edit->objectName() + QLatin1Char('=') + edit->text();
+    for (TTrackBar *slider : fm->findChildren<TTrackBar *>())
+        all << slider->objectName() + QLatin1Char('=') + QString::number(slider->Value());
+    all << fm->TotalWorkdaysHighLb->text();
+    return all;
+}
+
+void TestSimulation::switchIntoSimulationAndBack()
+{
+    program->flipSwitch();
+    const auto &s = program->state();
+    QVERIFY(s.Simulating && !s.Calibrating);
+    QVERIFY(!fm->CalibrationLb->isEnabled());
+    QVERIFY(fm->SimulationLb->isEnabled());
+    QVERIFY(fm->ResetBtn->isEnabled());
+    for (QWidget *input : {static_cast<QWidget *>(fm->TimeTb), static_cast<QWidget *>(fm->ProjectEndDE),
+                           static_cast<QWidget *>(fm->ProjectStartDE), static_cast<QWidget *>(fm->ResourcesLowEd),
+                           static_cast<QWidget *>(fm->ResourcesHighEd), static_cast<QWidget *>(fm->ScopeTB),
+                           static_cast<QWidget *>(fm->QualityTB), static_cast<QWidget *>(fm->ResourcesTB)})
+        QVERIFY2(!input->isEnabled(), qPrintable(input->objectName()));
+    for (const QString &p : {QStringLiteral("Time"), QStringLiteral("Scope"), QStringLiteral("Quality"), QStringLiteral("Resources")}) {
+        QVERIFY(lock(p)->IsChecked());
+        QVERIFY(lock(p)->isEnabled());
+    }
+    QCOMPARE(s.NumberOfLocks, 4);
+    QCOMPARE(fm->UserInfoLb->text(), QStringLiteral("Unlock exactly two sliders to simulate"));
+    QCOMPARE(s.PT_CalibrationFactorReal, 93.0 * 18.0 / 100.0);
+    QCOMPARE(s.ResourcesQualityPart, 12.0f);
+    QCOMPARE(s.ResourcesProgressPart, 18.0f);
+    QVERIFY(fm->QualityPanel->isVisible());
+    QCOMPARE(fm->TimeTb->toolTip(), QStringLiteral("Simulate changes to time plan by moving slider up or down"));
+    QCOMPARE(fm->ScopeTB->toolTip(), QStringLiteral("Simulate changes to scope by moving slider up or down"));
+    QCOMPARE(fm->QualityTB->toolTip(), QStringLiteral("Simulate changes to quality percentage by moving slider up or down"));
+    QCOMPARE(fm->ResourcesTB->toolTip(), QStringLiteral("Simulate changes to resource plan by moving slider up or down"));
+    QVERIFY(!s.LocksAreChanging && !s.SimulationStarted);
+
+    program->flipSwitch();
+    QVERIFY(s.Calibrating && !s.Simulating);
+    QVERIFY(fm->CalibrationLb->isEnabled());
+    QVERIFY(!fm->SimulationLb->isEnabled());
+    QVERIFY(!fm->ResetBtn->isEnabled());
+    QCOMPARE(s.NumberOfLocks, 0);
+    for (const QString &p : {QStringLiteral("Time"), QStringLiteral("Scope"), QStringLiteral("Quality"), QStringLiteral("Resources")}) {
+        QVERIFY(!lock(p)->IsChecked());
+        QVERIFY(!lock(p)->isEnabled());
+    }
+    for (QWidget *input : {static_cast<QWidget *>(fm->TimeTb), static_cast<QWidget *>(fm->ProjectStartDE),
+                           static_cast<QWidget *>(fm->ResourcesLowEd), static_cast<QWidget *>(fm->ResourcesHighEd)})
+        QVERIFY(input->isEnabled());
+    QCOMPARE(fm->UserInfoLb->text(), QStringLiteral("Calibrate sliders according to estimates and other parameters"));
+    QCOMPARE(fm->TimeTb->toolTip(), QStringLiteral("Move slider up or down to set the time plan based on estimates"));
+
+    // Every entry takes a new snapshot and a new factor.
+    program->move(fm->TimeTb, 50);
+    program->flipSwitch();
+    QCOMPARE(s.CalibratedProjectDuration, 47);
+    QCOMPARE(s.PT_CalibrationFactorReal, 47.0 * 18.0 / 100.0);
+}
+
+void TestSimulation::qualityPanelHiddenOnlyAtExactlyZero_data()
+{
+    QTest::addColumn<float>("quality");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("bottom end") << 100.0f << true;
+    QTest::newRow("a fraction above it, also 0%") << 99.998f << false;
+    QTest::newRow("start value") << 60.0f << false;
+}
+
+void TestSimulation::qualityPanelHiddenOnlyAtExactlyZero()
+{
+    QFETCH(float, quality);
+    QFETCH(bool, hidden);
+    program->move(fm->QualityTB, quality);
+    program->flipSwitch();
+    QCOMPARE(fm->QualityPanel->isHidden(), hidden);
+    program->flipSwitch();
+    QVERIFY(!fm->QualityPanel->isHidden());
+}
+
+void TestSimulation::locks_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QString>("info");
+
+    const QString exactlyTwo = QStringLiteral("Unlock exactly two sliders to simulate");
+    const QString simulate = QStringLiteral("Simulate by moving sliders up and down");
+    QTest::newRow("four locks") << QStringList{} << QStringList{} << exactlyTwo;
+    QTest::newRow("three locks") << QStringList{"Time"} << QStringList{} << exactlyTwo;
+    QTest::newRow("time and scope") << QStringList{"Time", "Scope"}
+                                    << QStringList{"TimeTb", "ProjectEndDE", "ScopeTB"} << simulate;
+    QTest::newRow("quality and resources") << QStringList{"Quality", "Resources"}
+                                           << QStringList{"QualityTB", "ResourcesTB", "ResourcesHighEd"} << simulate;
+    QTest::newRow("one lock, resources unlocked: high edit stays")
+        << QStringList{"Quality", "Resources", "Time"} << QStringList{"ResourcesHighEd"} << exactlyTwo;
+    QTest::newRow("resources locked again") << QStringList{"Quality", "Resources", "Resources"} << QStringList{} << exactlyTwo;
+    QTest::newRow("no lock") << QStringList{"Time", "Scope", "Quality", "Resources"} << QStringList{} << exactlyTwo;
+}
+
+void TestSimulation::locks()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, enabled);
+    QFETCH(QString, info);
+
+    program->flipSwitch();
+    const QStringList before = texts();
+    for (const QString &p : clicks)
+        TProgram::click(lock(p));
+    for (const char *name : {"TimeTb", "ProjectEndDE", "ScopeTB", "QualityTB", "ResourcesTB", "ResourcesHighEd"}) {
+        QWidget *control = program->find<QWidget>(QLatin1String(name));
+        QCOMPARE(control->isEnabled(), enabled.contains(QLatin1String(name)));
+    }
+    QVERIFY(!fm->ProjectStartDE->isEnabled());
+    QVERIFY(!fm->ResourcesLowEd->isEnabled());
+    QCOMPARE(fm->UserInfoLb->text(), info);
+    int checked = 0;
+    for (const QString &p : {QStringLiteral("Time"), QStringLiteral("Scope"), QStringLiteral("Quality"), QStringLiteral("Resources")})
+        checked += lock(p)->IsChecked() ? 1 : 0;
+    QCOMPARE(program->state().NumberOfLocks, checked);
+    // Locks move no value.
+    QCOMPARE(texts(), before);
+}
+
+void TestSimulation::propagation_data()
+{
+    QTest::addColumn<QStringList>("unlocked");
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<TExpectations>("expected");
+
+    // From the start: 93 days, scope 100 %, quality 40 %, 30 FTE in 0 to 30, factor 16.74.
+    QTest::newRow("time moves scope")
+        << QStringList{"Time", "Scope"} << "TimeTb" << 33.0f
+        << TExpectations{"DurationEd=62", "ScopePercentageEd=67%", "ScopeTB=33", "TimeTb=33"};
+    QTest::newRow("time moves quality")
+        << QStringList{"Time", "Quality"} << "TimeTb" << 33.0f
+        << TExpectations{"QualityPercentageEd=10%", "QualityQualityEd=Bad", "QualityTB=90"};
+    QTest::newRow("time moves resources, widening the high end")
+        << QStringList{"Time", "Resources"} << "TimeTb" << 33.0f
+        << TExpectations{"ResourcesTotalFTEEd=45.0", "ResourcesHighEd=45.0", "ResourcesMiddleEd=15.0", "ResourcesTB=0"};
+    QTest::newRow("scope moves time")
+        << QStringList{"Time", "Scope"} << "ScopeTB" << 20.0f
+        << TExpectations{"ScopePercentageEd=80%", "DurationEd=74", "ProjectEndDE=5/13/2024", "TimeTb=21"};
+    QTest::newRow("scope moves quality")
+        << QStringList{"Scope", "Quality"} << "ScopeTB" << 20.0f
+        << TExpectations{"QualityPercentageEd=52%", "QualityQualityEd=Very good", "QualityTB=48"};
+    QTest::newRow("scope moves resources")
+        << QStringList{"Scope", "Resources"} << "ScopeTB" << 20.0f
+        << TExpectations{"ResourcesTotalFTEEd=24.0", "ResourcesTB=20", "ResourcesHighEd=30.0"};
+    QTest::newRow("quality moves time")
+        << QStringList{"Time", "Quality"} << "QualityTB" << 70.0f
+        << TExpectations{"QualityPercentageEd=30%", "DurationEd=80", "ProjectEndDE=5/19/2024", "TimeTb=14"};
+    QTest::newRow("quality moves scope")
+        << QStringList{"Scope", "Quality"} << "QualityTB" << 55.0f
+        << TExpectations{"ScopePercentageEd=92%", "ScopeTB=8"};
+    QTest::newRow("quality moves resources")
+        << QStringList{"Quality", "Resources"} << "QualityTB" << 70.0f
+        << TExpectations{"ResourcesTotalFTEEd=25.7", "ResourcesTB=14"};
+    QTest::newRow("resources move time past the scale")
+        << QStringList{"Time", "Resources"} << "ResourcesTB" << 10.0f
+        << TExpectations{"ResourcesTotalFTEEd=27.0", "DurationEd=103", "EndOfScaleEd=7/1/2024", "TimeTb=17"};
+    QTest::newRow("resources move scope")
+        << QStringList{"Scope", "Resources"} << "ResourcesTB" << 50.0f
+        << TExpectations{"ScopePercentageEd=50%", "ScopeTB=50"};
+    QTest::newRow("resources move quality")
+        << QStringList{"Quality", "Resources"} << "ResourcesTB" << 20.0f
+        << TExpectations{"ResourcesTotalFTEEd=24.0", "QualityPercentageEd=25%", "QualityQualityEd=Acceptable", "QualityTB=75"};
+
+    // The limits: the follower is held and the moved parameter gives way.
+    QTest::newRow("scope limit holds the quality at 40%")
+        << QStringList{"Scope", "Quality"} << "QualityTB" << 61.0f
+        << TExpectations{"ScopePercentageEd=100", "QualityPercentageEd=40%", "QualityQualityEd=Very good", "QualityTB=60", "ScopeTB=0"};
+    QTest::newRow("quality limit solves the duration back, with the band of 0")
+        << QStringList{"Time", "Quality"} << "TimeTb" << 50.0f
+        << TExpectations{"QualityPercentageEd=0", "QualityQualityEd=Very bad", "DurationEd=56", "TimeTb=40", "QualityTB=100"};
+    QTest::newRow("duration limit at scope 0")
+        << QStringList{"Time", "Scope"} << "ScopeTB" << 100.0f
+        << TExpectations{"ScopePercentageEd=1%", "DurationEd=1", "ProjectEndDE=3/1/2024", "TimeTb=99", "ScopeTB=99"};
+    QTest::newRow("quality limit solves the resources back")
+        << QStringList{"Quality", "Resources"} << "ResourcesTB" << 50.0f
+        << TExpectations{"QualityPercentageEd=0", "QualityQualityEd=Very bad", "ResourcesTotalFTEEd=18.0", "ResourcesTB=40", "QualityTB=100"};
+    QTest::newRow("scope limit from more resources")
+        << QStringList{"Scope", "Resources"} << "ResourcesTB" << 0.0f
+        << TExpectations{"ScopePercentageEd=100%", "ScopeTB=0", "ResourcesTotalFTEEd=30.0"};
+}
+
+void TestSimulation::propagation()
+{
+    QFETCH(QStringList, unlocked);
+    QFETCH(QString, slider);
+    QFETCH(float, value);
+    QFETCH(TExpectations, expected);
+
+    unlock(unlocked);
+    QCOMPARE(fm->UserInfoLb->text(), QStringLiteral("Simulate by moving sliders up and down"));
+    auto *moved = program->find<TTrackBar>(slider);
+    QVERIFY(moved->isEnabled());
+    program->move(moved, value);
+    verify(expected);
+    const auto &s = program->state();
+    QVERIFY(!s.SimulationStarted && !s.UserMovingTimeSlider);
+    // The snapshot stays as it was taken.
+    QCOMPARE(s.CalibratedProjectDuration, 93);
+    QCOMPARE(s.CalibratedScopePercentage, 100);
+    QCOMPARE(s.CalibratedResourcesHiFTE, 30.0f);
+}
+
+void TestSimulation::resourcesJumpPushesTheScaleTwice()
+{
+    unlock({QStringLiteral("Time"), QStringLiteral("Resources")});
+    program->move(fm->ResourcesTB, 30);
+    verify({"ResourcesTotalFTEEd=21.3", "ResourcesTB=29", "DurationEd=131", "TimeTb=14", "EndOfScaleEd=7/31/2024"});
+}
+
+void TestSimulation::resourcesDraggedUnitByUnit()
+{
+    unlock({QStringLiteral("Time"), QStringLiteral("Resources")});
+    for (int step = 1; step <= 30; ++step)
+        program->move(fm->ResourcesTB, float(step));
+    verify({"ResourcesTotalFTEEd=21.0", "ResourcesTB=30", "DurationEd=133"});
+}
+
+void TestSimulation::realDragOfTheScopeThumb()
+{
+    unlock({QStringLiteral("Time"), QStringLiteral("Scope")});
+    TTrackBar *scope = fm->ScopeTB;
+    const int x = scope->width() / 2;
+    const QPoint from(x, int(scope->PositionOfValue(0)));
+    QTest::mousePress(scope, Qt::LeftButton, {}, from);
+    for (int dy = 1; dy <= 48; ++dy)
+        QTest::mouseMove(scope, from + QPoint(0, dy));
+    QTest::mouseRelease(scope, Qt::LeftButton, {}, from + QPoint(0, 48));
+    // 48 pixels of 240 are 20 units: scope 80 %.
+    verify({"ScopeTB=20", "ScopePercentageEd=80%", "DurationEd=74", "TimeTb=21"});
+    QVERIFY(!program->state().SimulationStarted);
+}
+
+void TestSimulation::infiniteAndNaNResultsFlowThrough_data()
+{
+    QTest::addColumn<QString>("calibrate");
+    QTest::addColumn<float>("calibratedValue");
+    QTest::addColumn<QStringList>("unlocked");
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<TExpectations>("expected");
+
+    QTest::newRow("scope 0% at the switch: infinite factor")
+        << "ScopeTB" << 100.0f << QStringList{"Time", "Scope"} << "ScopeTB" << 50.0f
+        << TExpectations{"ScopePercentageEd=0%", "DurationEd=1", "TimeTb=99", "ScopeTB=100"};
+    QTest::newRow("quality 100%: no progress part, NaN total")
+        << "QualityTB" << 0.0f << QStringList{"Time", "Resources"} << "TimeTb" << 50.0f
+        << TExpectations{"ResourcesTotalFTEEd=-NAN", "ResourcesTB=0", "ResourcesHighEd=30.0", "TotalWorkdaysEd=0"};
+    QTest::newRow("0 FTE at the switch: factor 0, NaN scope")
+        << "ResourcesTB" << 100.0f << QStringList{"Time", "Scope"} << "TimeTb" << 50.0f
+        << TExpectations{"ScopePercentageEd=0%", "ScopeTB=100", "DurationEd=47"};
+    QTest::newRow("quality 100%, time from an infinite quotient")
+        << "QualityTB" << 0.0f << QStringList{"Time", "Scope"} << "ScopeTB" << 50.0f
+        << TExpectations{"DurationEd=1", "ScopePercentageEd=0%"};
+}
+
+void TestSimulation::infiniteAndNaNResultsFlowThrough()
+{
+    QFETCH(QString, calibrate);
+    QFETCH(float, calibratedValue);
+    QFETCH(QStringList, unlocked);
+    QFETCH(QString, slider);
+    QFETCH(float, value);
+    QFETCH(TExpectations, expected);
+
+    program->move(program->find<TTrackBar>(calibrate), calibratedValue);
+    unlock(unlocked);
+    program->move(program->find<TTrackBar>(slider), value);
+    verify(expected);
+    QVERIFY(!program->state().SimulationStarted);
+}
+
+void TestSimulation::resetAtOnceChangesNothing()
+{
+    const QStringList before = texts();
+    program->flipSwitch();
+    TProgram::click(fm->ResetBtn);
+    QCOMPARE(texts(), before);
+    QVERIFY(program->state().Simulating);
+    QCOMPARE(fm->UserInfoLb->text(), QStringLiteral("Unlock exactly two sliders to simulate"));
+}
+
+void TestSimulation::resetRestoresTheCalibration_data()
+{
+    QTest::addColumn<QDate>("endDate");
+    QTest::addColumn<QString>("lowEnd");
+    QTest::addColumn<float>("resources");
+    QTest::addColumn<QStringList>("unlocked");
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<bool>("switchBack");
+
+    QTest::newRow("typed end date, switched back")
+        << QDate(2024, 4, 30) << "0" << 0.0f << QStringList{"Time", "Scope"} << "ScopeTB" << 20.0f << true;
+    QTest::newRow("typed end date, Reset button")
+        << QDate(2024, 4, 30) << "0" << 0.0f << QStringList{"Time", "Scope"} << "ScopeTB" << 20.0f << false;
+    QTest::newRow("widened low end, switched back")
+        << QDate(2024, 3, 28) << "10" << 50.0f << QStringList{"Time", "Resources"} << "TimeTb" << 0.0f << true;
+    QTest::newRow("widened low end, Reset button")
+        << QDate(2024, 3, 28) << "10" << 50.0f << QStringList{"Time", "Resources"} << "TimeTb" << 0.0f << false;
+    QTest::newRow("scope limit text")
+        << QDate(2024, 6, 1) << "0" << 0.0f << QStringList{"Scope", "Quality"} << "QualityTB" << 61.0f << false;
+    QTest::newRow("quality limit")
+        << QDate(2024, 6, 1) << "0" << 0.0f << QStringList{"Time", "Quality"} << "TimeTb" << 50.0f << true;
+}
+
+void TestSimulation::resetRestoresTheCalibration()
+{
+    QFETCH(QDate, endDate);
+    QFETCH(QString, lowEnd);
+    QFETCH(float, resources);
+    QFETCH(QStringList, unlocked);
+    QFETCH(QString, slider);
+    QFETCH(float, value);
+    QFETCH(bool, switchBack);
+
+    TProgram::typeAndTab(fm->ResourcesLowEd, lowEnd);
+    program->move(fm->ResourcesTB, resources);
+    TProgram::pickDate(fm->ProjectEndDE, endDate);
+    const QStringList calibrated = texts();
+    const QDate calibratedEnd = fm->ProjectEndDE->date();
+    const auto s = program->state();
+
+    unlock(unlocked);
+    program->move(program->find<TTrackBar>(slider), value);
+    QVERIFY(texts() != calibrated);
+
+    if (switchBack)
+        program->flipSwitch();
+    else
+        TProgram::click(fm->ResetBtn);
+
+    const auto &r = program->state();
+    QCOMPARE(fm->ProjectEndDE->date(), calibratedEnd);
+    QCOMPARE(r.PT_ProjectDuration, s.PT_ProjectDuration);
+    QCOMPARE(r.DateSelectedDt, s.DateSelectedDt);
+    QCOMPARE(r.EndOfScaleDt, s.EndOfScaleDt);
+    QCOMPARE(r.PT_ScopePercentage, s.PT_ScopePercentage);
+    QCOMPARE(r.PT_QualityPercentage, s.PT_QualityPercentage);
+    QCOMPARE(r.QualityDescription, s.QualityDescription);
+    QCOMPARE(r.ResourcesLowFTE, s.ResourcesLowFTE);
+    QCOMPARE(r.ResourcesHiFTE, s.ResourcesHiFTE);
+    QCOMPARE(r.ResourcesMiddleFTE, s.ResourcesMiddleFTE);
+    QCOMPARE(r.PT_ResourcesTotalFTE, s.PT_ResourcesTotalFTE);
+    QVERIFY(!r.SimulationStarted && !r.UserMovingTimeSlider);
+    // Every text comes back, the low edit as the ends in effect show it.
+    QStringList expected = calibrated;
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("^ResourcesLowEd=.*")),
+                              QStringLiteral("ResourcesLowEd=") + Quelmar::FormatFTE(s.ResourcesLowFTE));
+    // The workdays overview lagged behind the typed end date; Reset refreshes it.
+    const QRegularExpression workdays(QStringLiteral("^TotalWorkdays"));
+    QStringList restored = texts();
+    restored.removeIf([&](const QString &t) { return workdays.match(t).hasMatch(); });
+    expected.removeIf([&](const QString &t) { return workdays.match(t).hasMatch(); });
+    QCOMPARE(restored, expected);
+    QCOMPARE(r.TotalWorkdays, std::int32_t(Quelmar::Round(double(r.PT_ProjectDuration) * double(r.PT_ResourcesTotalFTE) * double(0.6f))));
+    QCOMPARE(fm->TotalWorkdaysEd->text(), QString::number(r.TotalWorkdays));
+    QCOMPARE(r.Simulating, !switchBack);
+}
+
+void TestSimulation::resetThenSimulatesFromTheCalibration()
+{
+    // Calibrated with 10 to 30 FTE, 20 FTE and 28 days.
+    TProgram::typeAndTab(fm->ResourcesLowEd, QStringLiteral("10"));
+    program->move(fm->ResourcesTB, 50);
+    program->move(fm->TimeTb, 70);
+    verify({"DurationEd=28", "ResourcesTotalFTEEd=20.0"});
+    unlock({QStringLiteral("Time"), QStringLiteral("Resources")});
+    program->move(fm->TimeTb, 0);
+    verify({"DurationEd=93", "ResourcesTotalFTEEd=6.0", "ResourcesLowEd=6.0", "ResourcesTB=100"});
+    TProgram::click(fm->ResetBtn);
+    verify({"DurationEd=28", "ResourcesTotalFTEEd=20.0", "ResourcesLowEd=10.0", "ResourcesMiddleEd=20.0",
+            "ResourcesTB=50", "TimeTb=70"});
+    // The locks stay and the next move starts from the calibrated state.
+    QVERIFY(!fm->TimeLockCB->IsChecked() && !fm->ResourcesLockCB->IsChecked());
+    program->move(fm->TimeTb, 69);
+    verify({"DurationEd=29", "ResourcesTotalFTEEd=19.3", "ResourcesLowEd=10.0"});
+}
+
+void TestSimulation::dragWithABadLowEditShowsTheError()
+{
+    TBoxCloser closer;
+    TProgram::typeAndTab(fm->ResourcesLowEd, QStringLiteral("abc"));
+    QTRY_COMPARE(closer.seen.size(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(fm));
+    unlock({QStringLiteral("Time"), QStringLiteral("Resources")});
+    TTrackBar *resources = fm->ResourcesTB;
+    const QPoint from(resources->width() / 2, int(resources->PositionOfValue(0)));
+    QTest::mousePress(resources, Qt::LeftButton, {}, from);
+    for (int dy = 1; dy <= 10; ++dy)
+        QTest::mouseMove(resources, from + QPoint(0, dy));
+    QTest::mouseRelease(resources, Qt::LeftButton, {}, from + QPoint(0, 10));
+    QCOMPARE(closer.seen.size(), 2);
+    QCOMPARE(closer.seen[1].title, QStringLiteral("Error"));
+    QCOMPARE(closer.seen[1].text, QStringLiteral("'abc' is not a valid floating point value."));
+    verify({"ResourcesTotalFTEEd=30.0", "DurationEd=93"});
+    QVERIFY(!program->state().SimulationStarted);
+}
+
+QTEST_MAIN(TestSimulation)
+#include "tst_simulation.moc"
