@@ -22,6 +22,10 @@ render logo.svg  116  31 logo.png
 render logo.svg  232  62 logo@2x.png
 render logo.svg  348  93 logo@3x.png
 
+render logo-light.svg 116 31 logo-light.png
+render logo-light.svg 232 62 logo-light@2x.png
+render logo-light.svg 348 93 logo-light@3x.png
+
 for s in 16 24 32 48 64 128 256; do
     render quelmar-basic.svg "$s" "$s" "quelmar-basic-$s.png"
 done

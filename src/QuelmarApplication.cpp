@@ -1,5 +1,6 @@
 #include "QuelmarApplication.h"
 
+#include "QuelmarAccessible.h"
 #include "QuelmarText.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@ void InitApplication()
 {
     InitResources();
     QApplication::setApplicationName(QStringLiteral("QuelmarBasic"));
+    // Lets the desktop match the windows to the installed desktop entry.
+    QApplication::setDesktopFileName(QStringLiteral("org.quelmar.QuelmarBasic"));
+    InstallAccessibleInterfaces();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quelmar-basic-256.png")));
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Read once: the date format and decimal separator do not change while the

@@ -1,6 +1,7 @@
 #include "QuelmarBasicMainUn.h"
 
 #include "QuelmarApplication.h"
+#include "QuelmarDesktop.h"
 #include "QuelmarHelpUn.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
@@ -16,6 +17,7 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
     QuelmarMainFm = this;
     setupUi(this);
     bindEvents();
+    FitForDesktop(*this); // names for assistive technologies, sharp pictures
     FormCreate(this);
 }
 

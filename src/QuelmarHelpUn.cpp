@@ -2,6 +2,7 @@
 
 #include "QuelmarApplication.h"
 #include "QuelmarBasicMainUn.h"
+#include "QuelmarDesktop.h"
 
 #include <QStringList>
 
@@ -18,6 +19,7 @@ TQuelmarHelpFm::TQuelmarHelpFm(QWidget *parent) : QWidget(parent)
     // Closing the main window ends the program, whether this one is shown or not.
     setAttribute(Qt::WA_QuitOnClose, false);
     Memo1->setPlainText(HelpText());
+    Quelmar::FitForDesktop(*this); // names for assistive technologies, sharp pictures
     FormCreate(this);
 }
 

@@ -1,5 +1,6 @@
 #include "QuelmarTrackBar.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -29,6 +30,11 @@ void TTrackBar::SetValue(float value)
         return;
     m_value = value;
     update();
+    // Assistive technologies hear of the new value even when a handler fails.
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, double(m_value));
+        QAccessible::updateAccessibility(&changed);
+    }
     emit valueChanged(m_value);
     if (OnChange)
         OnChange(this);
@@ -100,6 +106,11 @@ bool TTrackBar::event(QEvent *event)
 {
     if (IsHintSuppressed(this, event))
         return true;
+    // The hint is the slider's accessible description, and it changes with the mode.
+    if (event->type() == QEvent::ToolTipChange && QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     return QWidget::event(event);
 }
 
