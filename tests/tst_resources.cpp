@@ -7,6 +7,20 @@
 
 using namespace QuelmarTest;
 
+namespace {
+
+// Both range texts in place first, then the one edit is left with Tab.
+void leaveRangeEdit(TQuelmarMainFm &fm, const QString &high, const QString &low, bool leaveHigh)
+{
+    fm.ResourcesHighEd->setText(high);
+    fm.ResourcesLowEd->setText(low);
+    QLineEdit *left = leaveHigh ? static_cast<QLineEdit *>(fm.ResourcesHighEd) : fm.ResourcesLowEd;
+    TProgram::click(left);
+    QTest::keyClick(left, Qt::Key_Tab);
+}
+
+} // namespace
+
 class TestResources : public QObject {
     Q_OBJECT
 
@@ -131,13 +145,8 @@ void TestResources::rangeCheck()
 
     TProgram program;
     TQuelmarMainFm &fm = *program.main;
-    // Both texts in place first, then the one edit is left.
-    fm.ResourcesHighEd->setText(high);
-    fm.ResourcesLowEd->setText(low);
     TBoxCloser closer;
-    QLineEdit *left = leaveHigh ? static_cast<QLineEdit *>(fm.ResourcesHighEd) : fm.ResourcesLowEd;
-    TProgram::click(left);
-    QTest::keyClick(left, Qt::Key_Tab);
+    leaveRangeEdit(fm, high, low, leaveHigh);
     if (message.isEmpty()) {
         QVERIFY(closer.seen.isEmpty());
     } else {
@@ -175,12 +184,8 @@ void TestResources::notANumber()
     QFETCH(QString, shown);
     TProgram program;
     TQuelmarMainFm &fm = *program.main;
-    fm.ResourcesHighEd->setText(high);
-    fm.ResourcesLowEd->setText(low);
     TBoxCloser closer;
-    QLineEdit *left = leaveHigh ? static_cast<QLineEdit *>(fm.ResourcesHighEd) : fm.ResourcesLowEd;
-    TProgram::click(left);
-    QTest::keyClick(left, Qt::Key_Tab);
+    leaveRangeEdit(fm, high, low, leaveHigh);
     QCOMPARE(closer.seen.size(), 1);
     QCOMPARE(closer.seen[0].title, QStringLiteral("Error"));
     QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
