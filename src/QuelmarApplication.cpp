@@ -26,7 +26,9 @@ void InitApplication()
     // Lets the desktop match the windows to the installed desktop entry.
     QApplication::setDesktopFileName(QStringLiteral("org.quelmar.QuelmarBasic"));
     InstallAccessibleInterfaces();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quelmar-basic-256.png")));
+    // Qt decodes a window icon at once; the 48-pixel picture costs a fraction of
+    // the 256-pixel one at start-up, and launchers take the installed icons.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quelmar-basic-48.png")));
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Read once: the date format and decimal separator do not change while the
     // program runs.
