@@ -80,7 +80,13 @@ void TQuelmarMainFm::ProjectStartDEChange(QObject *)
         return;
     S.SimulationStarted = true;
     const std::int32_t endToScale = Low32(DaysBetween(S.EndOfScaleDt, TDate(ProjectEndDE->Date())));
-    ProjectEndDE->SetDate(IncHour(TDate(StartDate()), Mul32(Sub32(S.PT_ProjectDuration, 1), kHoursPerDay)));
+    const TDate newEnd = IncHour(TDate(StartDate()), Mul32(Sub32(S.PT_ProjectDuration, 1), kHoursPerDay));
+    if (DayOf(newEnd) == ProjectEndDE->Date() && DayOf(S.DateSelectedDt) != ProjectEndDE->Date()) {
+        // The new end date is the ignored one still shown: its day does not
+        // change, so take it as if it had.
+        ProjectEndDEChange(ProjectEndDE);
+    }
+    ProjectEndDE->SetDate(newEnd);
     S.EndOfScaleDt = IncHour(TDate(ProjectEndDE->Date()), Mul32(endToScale, kHoursPerDay));
     ShowEndOfScale();
     S.SimulationStarted = false;

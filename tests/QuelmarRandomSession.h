@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <optional>
 
 namespace QuelmarTest::Random {
 
@@ -247,9 +246,17 @@ public:
             break;
         case TKind::Paint:
             m_fm.repaint();
-            QCoreApplication::processEvents();
             break;
         }
+        // The event loop runs between two actions of a user, who acts only
+        // once a closed box has handed the activation back to its window.
+        QCoreApplication::processEvents();
+        const auto settled = [] {
+            const QWidget *active = QApplication::activeWindow();
+            return active && !qobject_cast<const QMessageBox *>(active);
+        };
+        if (m_closer.seen.size() != m_boxesBefore && !QTest::qWaitFor(settled, 1000))
+            qWarning("no window got the activation back after a box");
     }
 
     TEvent generate(TRng &rng) const
@@ -339,10 +346,15 @@ public:
         checkControls(expect);
 
         // The duration counts both ends of the dates, as far as the 32-bit
-        // hour count that places the end date does not wrap.
+        // hour count that places the end date does not wrap. A duration below
+        // 1 (the moved parameter is never limited) puts the end date before
+        // the start date; scale lengths beyond 21 million days wrap the 32-bit
+        // day count that places it, and the duration counts the days between
+        // the two dates without sign.
         if (std::abs(std::int64_t(s.PT_ProjectDuration) - 1) <= std::numeric_limits<std::int32_t>::max() / 24) {
-            const std::int64_t days = Quelmar::DaysBetween(s.DateSelectedDt, double(m_fm.ProjectStartDE->Date())) + 1;
-            expect(days == s.PT_ProjectDuration, "duration",
+            const std::int64_t days = Quelmar::DayOf(s.DateSelectedDt) - m_fm.ProjectStartDE->Date() + 1;
+            const std::int64_t unsignedDays = std::abs(days - 1) + 1;
+            expect(days == s.PT_ProjectDuration || unsignedDays == s.PT_ProjectDuration, "duration",
                    QStringLiteral("%1 days but %2 from the start date to the end date").arg(s.PT_ProjectDuration).arg(days));
         }
         // The end date shown is the one last computed, unless the user entered
@@ -489,7 +501,11 @@ private:
             day = start + rng.between(-30, 400);
             break;
         case 3:
+            // Near the end date shown, or for the start date near the one that
+            // keeps the end date shown where it is.
             day = m_fm.ProjectEndDE->Date() + rng.between(-3, 3);
+            if (rng.chance(0.5))
+                day -= m_fm.State().PT_ProjectDuration - 1;
             break;
         default:
             day = Day(rng.between(100, 9999), rng.between(1, 12), rng.between(1, 28));
@@ -740,6 +756,7 @@ private:
         }
         if (m_played.kind != TKind::SetSlider && m_played.kind != TKind::DragSlider && m_played.kind != TKind::PressTrack)
             return;
+        expect(lockStates() == m_locksBefore && s.Simulating == b.Simulating, "slider move changes no lock or mode", what);
         for (std::size_t p = 0; p < 4; ++p) {
             if (int(p) == m_played.target)
                 continue;
@@ -917,7 +934,15 @@ inline QList<TEvent> ShortestFailing(const TSessionConfig &config, const QList<T
         const TFailure again = Replay(config, events);
         return again && again.invariant() == failure.invariant();
     };
-    return Shrink(played.mid(0, failure.index + 1), fails, deadline);
+    // Many failures need only the last few events: short tails first, cheaply.
+    QList<TEvent> failing = played.mid(0, failure.index + 1);
+    for (qsizetype k = 1; k < failing.size() && !deadline.hasExpired(); k *= 2) {
+        if (const QList<TEvent> tail = failing.mid(failing.size() - k); fails(tail)) {
+            failing = tail;
+            break;
+        }
+    }
+    return Shrink(failing, fails, deadline);
 }
 
 } // namespace QuelmarTest::Random

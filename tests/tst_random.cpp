@@ -17,8 +17,8 @@ namespace {
 // and start-up days near the first (seed 3) and the last (seed 10) year that
 // the date edits show.
 constexpr std::uint64_t kSeeds[] = {1, 2, 3, 10};
-constexpr int kEvents = 1000;
-constexpr int kShrinkSeconds = 300;
+constexpr int kEvents = 5000;
+constexpr int kShrinkSeconds = 150; // with the sessions, within QtTest's 300 s per test function
 
 QList<std::uint64_t> SeedsToRun()
 {

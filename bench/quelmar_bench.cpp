@@ -1,0 +1,299 @@
+// Benchmarks of the running program against the smallest window of the same
+// toolkit that loads the fonts (815 × 600, one label):
+//   - start-up to the first painted frame, in this process (warm) and in
+//     fresh processes (cold), as a ratio;
+//   - one slider event with its full propagation for each of the twelve
+//     pairings, and drags of 100 steps with real mouse events;
+//   - peak memory (the peak resident set) of fresh processes, as a ratio.
+// The cold runs start this program again with "--child program" or
+// "--child label"; each child reports its start-up time and peak memory.
+#include "QuelmarApplication.h"
+#include "QuelmarBasicMainUn.h"
+#include "QuelmarDates.h"
+#include "QuelmarHelpUn.h"
+#include "QuelmarText.h"
+#include "QuelmarTrackBar.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Quelmar::TTrackBar;
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The peak resident set of this process image. Not getrusage: on Linux its
+// maxrss carries the parent's peak over fork and exec.
+long PeakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// Shows a window and returns once its first frame has been painted.
+class TFirstFrame : public QObject {
+public:
+    explicit TFirstFrame(QWidget *window) : m_window(window) { window->installEventFilter(this); }
+    void showAndWait()
+    {
+        m_window->show();
+        while (!m_painted)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The frame is painted once the repaint that began with the first
+        // paint event has run to its end.
+        QCoreApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    bool m_painted = false;
+};
+
+struct TProgramWindows {
+    std::unique_ptr<TQuelmarMainFm> main = std::make_unique<TQuelmarMainFm>();
+    std::unique_ptr<TQuelmarHelpFm> help = std::make_unique<TQuelmarHelpFm>();
+    ~TProgramWindows() { help.reset(); }
+};
+
+struct TLabelWindow {
+    QWidget window;
+    QLabel *label = new QLabel(QStringLiteral("Quelmar Basic - Project Management Estimation and Simulation Tool"), &window);
+    TLabelWindow() { window.resize(815, 600); }
+};
+
+double ProgramStartMs()
+{
+    QElapsedTimer timer;
+    timer.start();
+    TProgramWindows program;
+    TFirstFrame(program.main.get()).showAndWait();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double LabelStartMs()
+{
+    QElapsedTimer timer;
+    timer.start();
+    TLabelWindow label;
+    TFirstFrame(&label.window).showAndWait();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// A fresh process: the application, the windows and the first frame.
+int RunChild(int argc, char **argv, const QByteArray &what)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QApplication app(argc, argv);
+    double ms = 0;
+    if (what == "program") {
+        Quelmar::InitApplication();
+        TProgramWindows program;
+        TFirstFrame(program.main.get()).showAndWait();
+        ms = double(timer.nsecsElapsed()) / 1e6;
+    } else {
+        TLabelWindow label;
+        TFirstFrame(&label.window).showAndWait();
+        ms = double(timer.nsecsElapsed()) / 1e6;
+    }
+    std::printf("%.3f %ld\n", ms, PeakResidentKiB());
+    return 0;
+}
+
+struct TChildResult {
+    double ms = 0;
+    double kib = 0;
+};
+
+TChildResult SpawnChild(const char *what)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromLatin1(what)});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "child %s failed: %s\n", what, child.readAllStandardError().constData());
+        std::exit(1);
+    }
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    return {fields.value(0).toDouble(), fields.value(1).toDouble()};
+}
+
+void StartUpAndMemory()
+{
+    constexpr int kWarmRuns = 30;
+    constexpr int kColdRuns = 15;
+    ProgramStartMs(); // the first of each loads what every later one shares
+    LabelStartMs();
+    std::vector<double> program, label;
+    for (int i = 0; i < kWarmRuns; ++i) {
+        program.push_back(ProgramStartMs());
+        label.push_back(LabelStartMs());
+    }
+    std::printf("start-up to first frame, in this process: program %.2f ms, one label %.2f ms, ratio %.2f (goal <= 1.3)\n",
+                Median(program), Median(label), Median(program) / Median(label));
+
+    std::vector<double> coldProgram, coldLabel, memProgram, memLabel;
+    for (int i = 0; i < kColdRuns; ++i) {
+        const TChildResult p = SpawnChild("program");
+        const TChildResult l = SpawnChild("label");
+        coldProgram.push_back(p.ms);
+        coldLabel.push_back(l.ms);
+        memProgram.push_back(p.kib);
+        memLabel.push_back(l.kib);
+    }
+    std::printf("start-up to first frame, fresh process: program %.2f ms, one label %.2f ms, ratio %.2f (goal <= 1.3)\n",
+                Median(coldProgram), Median(coldLabel), Median(coldProgram) / Median(coldLabel));
+    std::printf("peak memory, fresh process: program %.0f KiB, one label %.0f KiB, ratio %.2f (goal <= 1.2)\n",
+                Median(memProgram), Median(memLabel), Median(memProgram) / Median(memLabel));
+}
+
+enum TParameter { Time, Scope, Quality, Resources };
+const char *const kNames[] = {"time", "scope", "quality", "resources"};
+
+TTrackBar *SliderOf(TQuelmarMainFm &fm, int p)
+{
+    return std::array<TTrackBar *, 4>{fm.TimeTb, fm.ScopeTB, fm.QualityTB, fm.ResourcesTB}[std::size_t(p)];
+}
+
+QAbstractButton *LockOf(TQuelmarMainFm &fm, int p)
+{
+    return std::array<QAbstractButton *, 4>{fm.TimeLockCB, fm.ScopeLockCB, fm.QualityLockCB, fm.ResourcesLockCB}[std::size_t(p)];
+}
+
+// The start-up state switched to simulation mode with two parameters unlocked.
+std::unique_ptr<TProgramWindows> Simulating(int moved, int follows)
+{
+    auto program = std::make_unique<TProgramWindows>();
+    TQuelmarMainFm &fm = *program->main;
+    TFirstFrame(&fm).showAndWait();
+    QTest::mouseClick(fm.SimulationSw, Qt::LeftButton);
+    QTest::mouseClick(LockOf(fm, moved), Qt::LeftButton);
+    QTest::mouseClick(LockOf(fm, follows), Qt::LeftButton);
+    return program;
+}
+
+// Two neighbouring positions of the moved slider whose propagation stays
+// within every limit from the start-up state, so that each event does the
+// whole ordinary work.
+std::pair<float, float> BackAndForth(int moved, int follows)
+{
+    switch (moved) {
+    case Time:
+        return {10, 11};
+    case Scope:
+        return {10, 11};
+    case Quality:
+        return follows == Scope ? std::pair<float, float>{50, 49} : std::pair<float, float>{55, 56};
+    default:
+        return {10, 11};
+    }
+}
+
+void SliderEvents()
+{
+    constexpr int kEvents = 2000;
+    std::printf("one slider event with its full propagation (median / slowest of %d events):\n", kEvents);
+    for (int moved = Time; moved <= Resources; ++moved) {
+        for (int follows = Time; follows <= Resources; ++follows) {
+            if (follows == moved)
+                continue;
+            auto program = Simulating(moved, follows);
+            TTrackBar *slider = SliderOf(*program->main, moved);
+            const auto [a, b] = BackAndForth(moved, follows);
+            std::vector<double> us;
+            us.reserve(kEvents);
+            for (int i = 0; i < kEvents + 100; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                slider->UserSetValue(i % 2 ? b : a);
+                if (i >= 100) // the first ones warm the caches
+                    us.push_back(double(timer.nsecsElapsed()) / 1e3);
+            }
+            std::printf("  %-9s moved, %-9s follows: %6.1f us / %6.1f us\n", kNames[moved], kNames[follows], Median(us),
+                        *std::max_element(us.begin(), us.end()));
+        }
+    }
+}
+
+// A drag of 100 one-pixel steps with real mouse events, down and back up, as
+// the toolkit delivers them; optionally with the event loop run after each
+// step, which paints what the step changed, as a screen shows it.
+void Drags()
+{
+    constexpr int kRounds = 20;
+    std::printf("drag of 100 steps (median per step over %d drags; also with the changes painted after each step):\n", kRounds);
+    const std::array<std::pair<int, int>, 4> pairs{{{Time, Scope}, {Scope, Time}, {Quality, Resources}, {Resources, Time}}};
+    for (const auto &[moved, follows] : pairs) {
+        for (bool repaint : {false, true}) {
+            auto program = Simulating(moved, follows);
+            TTrackBar *slider = SliderOf(*program->main, moved);
+            std::vector<double> perStep;
+            for (int round = 0; round < kRounds; ++round) {
+                const int x = slider->width() / 2;
+                const int top = int(slider->PositionOfValue(moved == Quality ? 40 : 5));
+                const int direction = round % 2 ? -1 : 1;
+                int y = direction > 0 ? top : top + 100;
+                slider->UserSetValue(float(slider->ValueAtPosition(y)));
+                QElapsedTimer timer;
+                timer.start();
+                QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(x, y));
+                for (int step = 0; step < 100; ++step) {
+                    y += direction;
+                    QTest::mouseMove(slider, QPoint(x, y));
+                    if (repaint)
+                        QCoreApplication::processEvents();
+                }
+                QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(x, y));
+                perStep.push_back(double(timer.nsecsElapsed()) / 1e3 / 100);
+            }
+            std::printf("  %-9s moved, %-9s follows%s: %6.1f us per step\n", kNames[moved], kNames[follows],
+                        repaint ? ", painted" : "        ", Median(perStep));
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--child")
+        return RunChild(argc, argv, QByteArray(argv[2]));
+    QApplication app(argc, argv);
+    Quelmar::InitApplication();
+    // A fixed day and locale, so that every run computes the same figures.
+    Quelmar::SetTodayForTesting([] { return Quelmar::TDate(Quelmar::FromQDate(QDate(2024, 3, 1))); });
+    Quelmar::SetFormatSettings(Quelmar::TFormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    StartUpAndMemory();
+    SliderEvents();
+    Drags();
+    return 0;
+}
