@@ -137,6 +137,11 @@ private:
     void SetToLimit(TParameter P);
     bool IsLocked(TParameter P) const;
 
+    // A new end of the resources range typed into the edit being left.
+    void TakeTypedRange(Quelmar::TEdit *left, const QString &refusal);
+    // The quality and progress parts of the total resources.
+    void SplitResources();
+
     // Helpers shared by the operations.
     std::int64_t StartDate() const;
     void ShowDuration();

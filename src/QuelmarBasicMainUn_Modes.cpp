@@ -29,9 +29,7 @@ void TQuelmarMainFm::SimulationSwSwitch(QObject *Sender)
             lock->setEnabled(true);
         SaveCalibratedValues(Sender);
         // The relationship of the triangle as it stands now.
-        const double total = S.PT_ResourcesTotalFTE;
-        S.ResourcesQualityPart = ToSingle(total * double(S.PT_QualityPercentage) / 100.0);
-        S.ResourcesProgressPart = ToSingle(total - double(S.ResourcesQualityPart));
+        SplitResources();
         S.PT_CalibrationFactorReal =
             double(S.PT_ProjectDuration) * double(S.ResourcesProgressPart) / double(S.PT_ScopePercentage);
         if (QualityTB->Value() == QualityTB->Max())

@@ -42,48 +42,29 @@ void TQuelmarMainFm::CalculateResourceSliderFromFTE(QObject *)
     ResourcesTB->SetValue(float(Round(fromTop)));
 }
 
-namespace {
-
-struct TRange {
-    float high;
-    float low;
-};
-
-// Both texts are read before anything changes: a text that is not a number
-// leaves both ends as they were.
-TRange ReadRange(const QString &highText, const QString &lowText)
-{
-    const float high = ToSingle(StrToFloat(highText));
-    const float low = ToSingle(StrToFloat(lowText));
-    return {high, low};
-}
-
-} // namespace
-
 void TQuelmarMainFm::ResourcesHighEdExit(QObject *)
 {
-    const TRange range = ReadRange(ResourcesHighEd->text(), ResourcesLowEd->text());
-    if (Round(range.high) < Round(range.low)) {
-        ShowMessage(QStringLiteral("Max. værdi må ikke være mindre end min. værdi"));
-        ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
-        ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
-        return;
-    }
-    S.ResourcesHiFTE = range.high;
-    S.ResourcesLowFTE = range.low;
-    ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
+    TakeTypedRange(ResourcesHighEd, QStringLiteral("Max. værdi må ikke være mindre end min. værdi"));
 }
 
 void TQuelmarMainFm::ResourcesLowEdExit(QObject *)
 {
-    const TRange range = ReadRange(ResourcesHighEd->text(), ResourcesLowEd->text());
-    if (Round(range.high) < Round(range.low)) {
-        ShowMessage(QStringLiteral("Min. værdi må ikke være større end max. værdi"));
+    TakeTypedRange(ResourcesLowEd, QStringLiteral("Min. værdi må ikke være større end max. værdi"));
+}
+
+void TQuelmarMainFm::TakeTypedRange(Quelmar::TEdit *left, const QString &refusal)
+{
+    // Both texts are read before anything changes: a text that is not a number
+    // leaves both ends as they were.
+    const float high = ToSingle(StrToFloat(ResourcesHighEd->text()));
+    const float low = ToSingle(StrToFloat(ResourcesLowEd->text()));
+    if (Round(high) < Round(low)) {
+        ShowMessage(refusal);
         ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
         ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
         return;
     }
-    S.ResourcesHiFTE = range.high;
-    S.ResourcesLowFTE = range.low;
-    ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
+    S.ResourcesHiFTE = high;
+    S.ResourcesLowFTE = low;
+    left->setText(FormatFTE(left == ResourcesHighEd ? S.ResourcesHiFTE : S.ResourcesLowFTE));
 }

@@ -7,11 +7,16 @@
 
 using namespace Quelmar;
 
-void TQuelmarMainFm::CalculateTimeFromTriangle(QObject *Sender)
+void TQuelmarMainFm::SplitResources()
 {
     const double total = S.PT_ResourcesTotalFTE;
     S.ResourcesQualityPart = ToSingle(total * double(S.PT_QualityPercentage) / 100.0);
     S.ResourcesProgressPart = ToSingle(total - double(S.ResourcesQualityPart));
+}
+
+void TQuelmarMainFm::CalculateTimeFromTriangle(QObject *Sender)
+{
+    SplitResources();
     const double days = double(S.PT_ScopePercentage) * S.PT_CalibrationFactorReal / double(S.ResourcesProgressPart);
     S.PT_ProjectDuration = Low32(Round(days));
     ShowDuration();
@@ -22,9 +27,7 @@ void TQuelmarMainFm::CalculateTimeFromTriangle(QObject *Sender)
 
 void TQuelmarMainFm::CalculateScopeFromTriangle(QObject *Sender)
 {
-    const double total = S.PT_ResourcesTotalFTE;
-    S.ResourcesQualityPart = ToSingle(total * double(S.PT_QualityPercentage) / 100.0);
-    S.ResourcesProgressPart = ToSingle(total - double(S.ResourcesQualityPart));
+    SplitResources();
     const double scope = double(S.ResourcesProgressPart) * double(S.PT_ProjectDuration) / S.PT_CalibrationFactorReal;
     S.PT_ScopePercentage = Low32(Round(scope));
     ShowScopePercentage();
