@@ -9,7 +9,8 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     Quelmar::InitApplication();
     TQuelmarMainFm mainFm;
-    TQuelmarHelpFm helpFm;
+    TQuelmarHelpFm helpFm(mainFm.VersionAndBuildLb->text());
+    mainFm.SetHelpWindow(&helpFm);
     mainFm.show();
     return application.exec();
 }

@@ -28,7 +28,7 @@ std::int32_t SaturatedTotal(double workdays)
 
 } // namespace
 
-void TQuelmarMainFm::CalculateAndShowWorkdays(QObject *)
+void TQuelmarMainFm::CalculateAndShowWorkdays()
 {
     const std::int32_t days = S.PT_ProjectDuration;
     if (days >= 1 && days <= 6)

@@ -403,6 +403,7 @@ public:
             checkScopeOfChange(expect);
 
         m_highestScale = std::max(m_highestScale, s.TotalWorkdaysHigh);
+        m_digest = Digest(m_digest, s, m_fm);
         return broken.isEmpty() ? QString() : broken.first();
     }
 
@@ -415,7 +416,39 @@ public:
         for (std::size_t i = 0; i < m_counts.size(); ++i)
             parts << QStringLiteral("%1 %2").arg(QLatin1String(names[i])).arg(m_counts[i]);
         return parts.join(QStringLiteral(", "))
-            + QStringLiteral("; %1 slider events in simulation mode; %2 boxes answered").arg(m_simulationMoves).arg(m_closer.seen.size());
+            + QStringLiteral("; %1 slider events in simulation mode; %2 boxes answered; states digest %3")
+                  .arg(m_simulationMoves)
+                  .arg(m_closer.seen.size())
+                  .arg(m_digest, 16, 16, QLatin1Char('0'));
+    }
+
+    // Folds the state and what the window shows after an event into a running
+    // hash: two builds that play a seed into the same states print the same
+    // digest.
+    static std::uint64_t Digest(std::uint64_t hash, const TQuelmarMainFm::TState &s, const TQuelmarMainFm &fm)
+    {
+        QByteArray bytes;
+        const auto add = [&](const auto &value) { bytes.append(reinterpret_cast<const char *>(&value), sizeof value); };
+        add(s.Calibrating), add(s.Simulating), add(s.NumberOfLocks), add(s.EndOfScaleDt), add(s.PT_ProjectDuration);
+        add(s.DateSelectedDt), add(s.CalibratedProjectDuration), add(s.CalibratedDateSelectedDt);
+        add(s.CalibratedFromDateDt), add(s.CalibratedToDateDt), add(s.CalibratedTimePosition), add(s.UserMovingTimeSlider);
+        add(s.PT_ScopePercentage), add(s.CalibratedScopePercentage), add(s.CalibratedScopePosition);
+        add(s.PT_QualityPercentage), add(s.CalibratedQualityPercentage), add(s.CalibratedQualityPosition);
+        add(s.ResourcesLowFTE), add(s.ResourcesHiFTE), add(s.ResourcesMiddleFTE), add(s.ResourcesQualityPart);
+        add(s.ResourcesProgressPart), add(s.ResourcesProgressPercentage), add(s.PT_ResourcesTotalFTE);
+        add(s.CalibratedResourcesLowFTE), add(s.CalibratedResourcesHiFTE), add(s.CalibratedResourcesMiddleFTE);
+        add(s.CalibratedResourcesInFTE), add(s.CalibratedBudgetPosition), add(s.TotalWorkdays), add(s.TotalWorkdaysHigh);
+        add(s.EfficiencyFactor), add(s.PT_CalibrationFactorReal), add(s.SimulationStarted), add(s.FormIsCreating);
+        add(s.LocksAreChanging);
+        QStringList texts{s.QualityDescription, s.CalibratedQualityDescription};
+        for (const QLineEdit *edit : fm.findChildren<QLineEdit *>())
+            texts << edit->objectName() + u'=' + edit->text();
+        for (const Quelmar::TTrackBar *bar : fm.findChildren<Quelmar::TTrackBar *>())
+            add(bar->Value());
+        bytes.append(texts.join(u'|').toUtf8());
+        for (const char c : bytes)
+            hash = (hash ^ std::uint8_t(c)) * 0x100000001b3ull; // FNV-1a
+        return hash;
     }
 
 private:
@@ -587,7 +620,7 @@ private:
         waited.start();
         while (bar->Value() == start && waited.elapsed() < 300)
             QTest::qWait(1);
-        if (hold)
+        if (hold && qEnvironmentVariableIsEmpty("QUELMAR_NO_HOLD"))
             QTest::qWait(Quelmar::TTrackBar::kSecondStepMs + 3 * Quelmar::TTrackBar::kRepeatStepMs);
         QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
     }
@@ -863,6 +896,7 @@ private:
     std::array<QString, 2> m_typed;
     std::array<int, 13> m_counts{};
     int m_simulationMoves = 0;
+    std::uint64_t m_digest = 0xcbf29ce484222325ull;
 };
 
 struct TFailure {

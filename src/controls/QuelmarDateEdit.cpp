@@ -72,14 +72,7 @@ void TDateEdit::userChangedDate(QDate date)
     const double timeOfDay = m_value - std::trunc(m_value);
     m_value = double(day) + timeOfDay;
     if (OnChange)
-        RunUserAction(this, [&] { OnChange(this); });
-}
-
-bool TDateEdit::event(QEvent *event)
-{
-    if (IsHintSuppressed(this, event))
-        return true;
-    return QDateEdit::event(event);
+        RunUserAction([&] { OnChange(this); });
 }
 
 void TDateEdit::focusInEvent(QFocusEvent *event)

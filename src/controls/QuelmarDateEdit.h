@@ -33,7 +33,6 @@ public:
     void ApplyFormatSettings();
 
 protected:
-    bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     // Tab leaves the date edit instead of walking through its sections.
