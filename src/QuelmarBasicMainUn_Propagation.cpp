@@ -75,13 +75,13 @@ void TQuelmarMainFm::TimeToLimit()
 void TQuelmarMainFm::ScopeToLimit()
 {
     S.PT_ScopePercentage = 100;
-    ScopePercentageEd->setText(QStringLiteral("100"));
+    ShowScopePercentage();
 }
 
 void TQuelmarMainFm::QualityToLimit()
 {
     S.PT_QualityPercentage = 0;
-    QualityPercentageEd->setText(QStringLiteral("0"));
+    ShowQualityPercentage();
     // The description follows the limited value, not the negative solve.
     S.QualityDescription = ReturnQualityText(S.PT_QualityPercentage);
     QualityQualityEd->setText(S.QualityDescription);

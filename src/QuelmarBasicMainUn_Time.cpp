@@ -63,13 +63,24 @@ void TQuelmarMainFm::ProjectEndDEChange(QObject *)
 {
     if (S.UserMovingTimeSlider)
         return;
-    const TGuardFlag started(S.SimulationStarted);
     const std::int64_t start = StartDate();
-    if (ProjectEndDE->Date() >= start) {
-        S.DateSelectedDt = TDate(ProjectEndDE->Date());
-        S.PT_ProjectDuration = Add32(Low32(DaysBetween(S.DateSelectedDt, TDate(start))), 1);
-        CalculateTimeSliderFromDates();
-        ShowDuration();
+    // An end date before the start date is ignored.
+    const bool taken = ProjectEndDE->Date() >= start;
+    {
+        const TGuardFlag started(S.SimulationStarted);
+        if (taken) {
+            S.DateSelectedDt = TDate(ProjectEndDE->Date());
+            S.PT_ProjectDuration = Add32(Low32(DaysBetween(S.DateSelectedDt, TDate(start))), 1);
+            CalculateTimeSliderFromDates();
+            ShowDuration();
+            CalculateAndShowWorkdays();
+        }
+    }
+    // The user's own end date in simulation mode moves the triangle as the
+    // time slider does; one set by the program never does.
+    if (taken && S.Simulating && ProjectEndDE->IsUserChange()) {
+        const TGuardFlag moving(S.UserMovingTimeSlider);
+        Propagate(TParameter::Time);
     }
 }
 
@@ -88,6 +99,10 @@ void TQuelmarMainFm::ProjectStartDEChange(QObject *)
     ProjectEndDE->SetDate(newEnd);
     S.EndOfScaleDt = IncHour(TDate(ProjectEndDE->Date()), Mul32(endToScale, kHoursPerDay));
     ShowEndOfScale();
+    // The slider stands for the dates against the new end of scale. The end
+    // date's handler lowered the guard, so it goes up again for the move.
+    const TGuardFlag sliderHandlerOut(S.SimulationStarted);
+    CalculateTimeSliderFromDates();
 }
 
 void TQuelmarMainFm::ProjectStartDEExit(QObject *)
