@@ -5,6 +5,7 @@
 #include "QuelmarHelpUn.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
+#include "QuelmarVersion.h"
 
 #include <QEvent>
 
@@ -16,6 +17,8 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
 {
     QuelmarMainFm = this;
     setupUi(this);
+    // Before start-up: the help window copies this text.
+    VersionAndBuildLb->setText(QStringLiteral("version " QUELMAR_VERSION "-" QUELMAR_BUILD_STAMP));
     bindEvents();
     FitForDesktop(*this); // names for assistive technologies, sharp pictures
     FormCreate(this);
