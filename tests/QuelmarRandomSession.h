@@ -211,7 +211,7 @@ public:
             slider(e.target)->UserSetValue(float(e.value));
             break;
         case TKind::DragSlider:
-            drag(slider(e.target), e.moves);
+            DragThumb(slider(e.target), e.moves);
             break;
         case TKind::PressTrack:
             pressTrack(slider(e.target), e.value, e.shift, e.hold);
@@ -558,18 +558,6 @@ private:
         default:
             return number(rng.unit() * 40);
         }
-    }
-
-    void drag(Quelmar::TTrackBar *bar, const QList<int> &moves)
-    {
-        const int x = bar->width() / 2;
-        QPoint at(x, int(std::lround(bar->PositionOfValue(bar->Value()))));
-        QTest::mousePress(bar, Qt::LeftButton, {}, at);
-        for (int m : moves) {
-            at.ry() += m;
-            QTest::mouseMove(bar, at);
-        }
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
     }
 
     // Presses beside the thumb (never on it) and holds until the first step,
