@@ -179,7 +179,12 @@ void StartUpAndMemory()
                 Median(memProgram), Median(memLabel), Median(memProgram) / Median(memLabel));
 }
 
-enum TParameter { Time, Scope, Quality, Resources };
+enum TParameter {
+    Time,
+    Scope,
+    Quality,
+    Resources
+};
 const char *const kNames[] = {"time", "scope", "quality", "resources"};
 
 TTrackBar *SliderOf(TQuelmarMainFm &fm, int p)

@@ -124,7 +124,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    enum class TParameter { Time, Scope, Quality, Resources };
+    enum class TParameter {
+        Time,
+        Scope,
+        Quality,
+        Resources
+    };
 
     void bindEvents();
 

@@ -44,29 +44,29 @@ private:
 };
 
 enum class TKind {
-    SetSlider,   // a move to a value, as one drag step or an assistive tool does
-    DragSlider,  // press on the thumb, a series of moves, release
-    PressTrack,  // press on the track beside the thumb, held for one or more steps
-    PickDate,    // a date picked in the drop-down calendar
-    TypeText,    // a click into a range edit and a new text typed, not yet left
-    PressTab,    // Tab in the focused control
+    SetSlider,  // a move to a value, as one drag step or an assistive tool does
+    DragSlider, // press on the thumb, a series of moves, release
+    PressTrack, // press on the track beside the thumb, held for one or more steps
+    PickDate,   // a date picked in the drop-down calendar
+    TypeText,   // a click into a range edit and a new text typed, not yet left
+    PressTab,   // Tab in the focused control
     ClickLock,
     ClickSwitch,
     ClickReset,
     ClickHelp,
-    LeaveWindow,  // another program becomes active
+    LeaveWindow, // another program becomes active
     ReturnToWindow,
-    Paint,        // the event loop runs and the window is drawn
+    Paint, // the event loop runs and the window is drawn
 };
 
 struct TEvent {
     TKind kind = TKind::Paint;
-    int target = 0;       // slider, date edit, range edit or lock box, in Time..Resources order
-    double value = 0;     // slider value, or a day number for PickDate
-    QList<int> moves;     // drag moves in pixels along the slider
-    QString text;         // typed text
-    bool shift = false;   // Shift held on a track press
-    bool hold = false;    // a track press held for several steps
+    int target = 0;     // slider, date edit, range edit or lock box, in Time..Resources order
+    double value = 0;   // slider value, or a day number for PickDate
+    QList<int> moves;   // drag moves in pixels along the slider
+    QString text;       // typed text
+    bool shift = false; // Shift held on a track press
+    bool hold = false;  // a track press held for several steps
 
     QString describe() const
     {
@@ -178,8 +178,8 @@ inline std::int32_t ExpectedWorkdays(std::int32_t days, float fte)
 class TSession {
 public:
     explicit TSession(const TSessionConfig &config)
-        : m_program(config.today, config.commaLocale ? QLocale(QLocale::German, QLocale::Germany)
-                                                     : QLocale(QLocale::English, QLocale::UnitedStates)),
+        : m_program(config.today,
+                    config.commaLocale ? QLocale(QLocale::German, QLocale::Germany) : QLocale(QLocale::English, QLocale::UnitedStates)),
           m_fm(*m_program.main)
     {
         m_other.resize(200, 100);
@@ -331,7 +331,10 @@ public:
 
         expect(!s.SimulationStarted && !s.UserMovingTimeSlider && !s.FormIsCreating && !s.LocksAreChanging, "guards",
                QStringLiteral("SimulationStarted %1, UserMovingTimeSlider %2, FormIsCreating %3, LocksAreChanging %4")
-                   .arg(s.SimulationStarted).arg(s.UserMovingTimeSlider).arg(s.FormIsCreating).arg(s.LocksAreChanging));
+                   .arg(s.SimulationStarted)
+                   .arg(s.UserMovingTimeSlider)
+                   .arg(s.FormIsCreating)
+                   .arg(s.LocksAreChanging));
         expect(s.Calibrating == !s.Simulating && m_fm.SimulationSw->IsChecked() == s.Simulating
                    && m_fm.CalibrationLb->isEnabled() == s.Calibrating && m_fm.SimulationLb->isEnabled() == s.Simulating
                    && m_fm.ResetBtn->isEnabled() == s.Simulating,
@@ -388,8 +391,8 @@ public:
                QStringLiteral("visible %1").arg(m_fm.QualityPanel->isVisibleTo(&m_fm)));
 
         // Reset and the switch back give the snapshot back exactly.
-        const bool restored = reached && ((m_played.kind == TKind::ClickReset)
-                                          || (m_played.kind == TKind::ClickSwitch && s.Calibrating));
+        const bool restored = reached
+            && (m_played.kind == TKind::ClickReset || (m_played.kind == TKind::ClickSwitch && s.Calibrating));
         if (restored && !boxShown) {
             const QString diff = differencesFromSnapshot(s);
             expect(diff.isEmpty(), "reset", diff);
@@ -656,7 +659,9 @@ private:
                    && s.TotalWorkdaysHigh >= m_highestScale,
                "workdays scale",
                QStringLiteral("label \"%1\", field %2, highest so far %3")
-                   .arg(m_fm.TotalWorkdaysHighLb->text()).arg(s.TotalWorkdaysHigh).arg(m_highestScale));
+                   .arg(m_fm.TotalWorkdaysHighLb->text())
+                   .arg(s.TotalWorkdaysHigh)
+                   .arg(m_highestScale));
         expect(s.TotalWorkdays < s.TotalWorkdaysHigh || s.TotalWorkdaysHigh == std::numeric_limits<std::int32_t>::max(),
                "workdays scale", QStringLiteral("total %1 not below the scale %2").arg(s.TotalWorkdays).arg(s.TotalWorkdaysHigh));
         const double share = double(std::int64_t(s.TotalWorkdaysHigh) - s.TotalWorkdays) / double(s.TotalWorkdaysHigh);
@@ -934,4 +939,3 @@ inline QList<TEvent> ShortestFailing(const TSessionConfig &config, const QList<T
 }
 
 } // namespace QuelmarTest::Random
-

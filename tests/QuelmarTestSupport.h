@@ -9,8 +9,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QCalendarWidget>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -119,7 +119,8 @@ struct TProgram {
         Quelmar::SetTodayForTesting({});
     }
 
-    template <typename T> T *find(const QString &name) const
+    template <typename T>
+    T *find(const QString &name) const
     {
         if (T *own = main->findChild<T *>(name))
             return own;

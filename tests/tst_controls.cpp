@@ -115,8 +115,9 @@ void TestControls::trackBarHandlerSeesNewValueAndNests()
             outer.SetValue(outer.Value() + 1);
     };
     outer.SetValue(2);
-    QCOMPARE(order, (QStringList{QStringLiteral("outer 2"), QStringLiteral("inner 7"), QStringLiteral("outer after inner"),
-                                 QStringLiteral("outer 3"), QStringLiteral("outer after inner")}));
+    const QStringList expected = {QStringLiteral("outer 2"), QStringLiteral("inner 7"), QStringLiteral("outer after inner"),
+                                  QStringLiteral("outer 3"), QStringLiteral("outer after inner")};
+    QCOMPARE(order, expected);
 }
 
 void TestControls::trackBarDragSetsFractionalValues()
@@ -320,6 +321,7 @@ void TestControls::errorDialogText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("ends in a letter") << "Division by zero" << "Division by zero.";
     QTest::newRow("ends in a full stop") << "Done." << "Done.";
     QTest::newRow("ends in a digit") << "value 7" << "value 7.";
@@ -327,6 +329,7 @@ void TestControls::errorDialogText_data()
     QTest::newRow("ends in a hyphen, below the full stop") << "a -" << "a -";
     QTest::newRow("ends in a slash, above the full stop") << "a/" << "a/.";
     QTest::newRow("empty") << "" << "";
+    // clang-format on
 }
 
 void TestControls::errorDialogText()

@@ -31,11 +31,13 @@ quint64 bitsOf(double d) { return std::bit_cast<quint64>(d); }
 
 qint64 day(int y, int m, int d) { return FromQDate(QDate(y, m, d)); }
 
+QString notTheSame(double actual, double expected)
+{
+    return QStringLiteral("%1 instead of %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17);
+}
+
 // Dates must match to the last bit, not within QCOMPARE's fuzz.
-#define COMPARE_EXACTLY(actual, expected)                                                           \
-    QVERIFY2((actual) == (expected), qPrintable(QStringLiteral("%1 instead of %2")                  \
-                                                    .arg(double(actual), 0, 'g', 17)                \
-                                                    .arg(double(expected), 0, 'g', 17)))
+#define COMPARE_EXACTLY(actual, expected) QVERIFY2((actual) == (expected), qPrintable(notTheSame(double(actual), double(expected))))
 
 QString notAFloat(const QString &text)
 {

@@ -90,7 +90,7 @@ void TestSessions::calibrateRealProject()
     TProgram::pickDate(fm.ProjectEndDE, QDate(2024, 6, 28));
     QCOMPARE(fm.DurationEd->text(), QStringLiteral("117"));
     QCOMPARE(fm.EndOfScaleEd->text(), QStringLiteral("7/4/2024"));
-    QCOMPARE(fm.TimeTb->Value(), 5.0f); // 100 - 11700 div 123
+    QCOMPARE(fm.TimeTb->Value(), 5.0f);                           // 100 - 11700 div 123
     QCOMPARE(fm.TotalWorkdaysEd->text(), QStringLiteral("1674")); // dates leave the overview as it was
 
     DragThumbTo(fm.ScopeTB, 20);
@@ -149,12 +149,14 @@ void TestSessions::simulateEachPairingWithDrag_data()
     QTest::addColumn<QString>("followsText");
     QTest::addColumn<float>("followsSlider");
 
+    // clang-format off
     QTest::newRow("time, scope follows") << "Time" << "Scope" << 33.333332f << "62" << "67%" << 33.0f;
     QTest::newRow("time, quality follows") << "Time" << "Quality" << 33.333332f << "62" << "10%" << 90.0f;
     QTest::newRow("time, resources follow") << "Time" << "Resources" << 33.333332f << "62" << "45.0" << 0.0f;
     QTest::newRow("scope, quality follows") << "Scope" << "Quality" << 20.0f << "80%" << "52%" << 48.0f;
     QTest::newRow("scope, resources follow") << "Scope" << "Resources" << 20.0f << "80%" << "24.0" << 20.0f;
     QTest::newRow("quality, resources follow") << "Quality" << "Resources" << 40.0f << "60%" << "45.0" << 0.0f;
+    // clang-format on
 }
 
 void TestSessions::simulateEachPairingWithDrag()
@@ -222,7 +224,7 @@ void TestSessions::stepsAndJumpsOnTheTrack()
     QCOMPARE(fm.ScopeTB->Value(), 5.0f);
     QCOMPARE(fm.ScopePercentageEd->text(), QStringLiteral("95%"));
     QCOMPARE(fm.DurationEd->text(), QStringLiteral("88")); // 95 × 16.74 / 18 = 88.35
-    QCOMPARE(fm.TimeTb->Value(), 6.0f);                     // 100 - 8800 div 93
+    QCOMPARE(fm.TimeTb->Value(), 6.0f);                    // 100 - 8800 div 93
 
     PressTrack(fm.TimeTb, 50, true);
     QCOMPARE(fm.DurationEd->text(), QStringLiteral("47"));
