@@ -18,7 +18,12 @@ class TQuelmarHelpFm;
 class TQuelmarMainFm : public QWidget, public Ui::TQuelmarMainFm {
     Q_OBJECT
 
-    enum class TParameter { Time, Scope, Quality, Resources };
+    enum class TParameter {
+        Time,
+        Scope,
+        Quality,
+        Resources
+    };
 
 public:
     explicit TQuelmarMainFm(QWidget *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "QuelmarApplication.h"
 #include "QuelmarDesktop.h"
+#include "QuelmarVersion.h"
 
 #include <QStringList>
 
@@ -46,7 +47,7 @@ void TQuelmarHelpFm::resizeEvent(QResizeEvent *event)
 QString TQuelmarHelpFm::HelpText()
 {
     const QStringList lines = {
-        QStringLiteral("Quelmar Basic 0.44, (c) 2018-2021 The Quelmar developers."),
+        QStringLiteral("Quelmar Basic " QUELMAR_VERSION ", (c) 2018-" QUELMAR_RELEASE_YEAR " The Quelmar developers."),
         QString(),
         QStringLiteral("Quelmar enables you to quickly simulate certain decisions in your project based on a very small set of input data."),
         QString(),

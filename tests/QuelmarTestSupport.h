@@ -5,17 +5,21 @@
 #include "QuelmarDates.h"
 #include "QuelmarHelpUn.h"
 #include "QuelmarText.h"
+#include "QuelmarTrackBar.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QCalendarWidget>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 namespace QuelmarTest {
@@ -28,6 +32,39 @@ inline std::int64_t Day(int year, int month, int day)
 inline QDate DateOf(double date)
 {
     return Quelmar::ToQDate(Quelmar::DayOf(date));
+}
+
+// A vertical track bar's pixel row, from its top, where the thumb's centre
+// stands for a value.
+inline int PixelOf(const Quelmar::TTrackBar *bar, double value)
+{
+    return int(std::lround(bar->PositionOfValue(value)));
+}
+
+// Drags a vertical track bar's thumb with real mouse events: presses its
+// centre, moves the pointer down by each step in pixels (up when negative),
+// one mouse move each, and lets go where the pointer stands. afterEachMove,
+// when given, runs after every move.
+inline void DragThumb(Quelmar::TTrackBar *bar, const QList<int> &steps, const std::function<void()> &afterEachMove = {})
+{
+    QPoint at(bar->width() / 2, PixelOf(bar, bar->Value()));
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    for (int step : steps) {
+        at.ry() += step;
+        QTest::mouseMove(bar, at);
+        if (afterEachMove)
+            afterEachMove();
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+}
+
+// Drags the thumb to a value's place in steps of at most stepPixels.
+inline void DragThumbTo(Quelmar::TTrackBar *bar, double to, int stepPixels = 3)
+{
+    QList<int> steps;
+    for (int y = PixelOf(bar, bar->Value()), target = PixelOf(bar, to); y != target; y += steps.last())
+        steps << std::clamp(target - y, -stepPixels, stepPixels);
+    DragThumb(bar, steps);
 }
 
 // What a modal box showed before the test closed it.
@@ -83,7 +120,8 @@ struct TProgram {
         Quelmar::SetTodayForTesting({});
     }
 
-    template <typename T> T *find(const QString &name) const
+    template <typename T>
+    T *find(const QString &name) const
     {
         if (T *own = main->findChild<T *>(name))
             return own;

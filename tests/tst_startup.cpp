@@ -37,9 +37,11 @@ void TestStartup::startValues_data()
     QTest::addColumn<QString>("workdays");
     QTest::addColumn<float>("bar");
 
+    // clang-format off
     QTest::newRow("1 March 2024") << QDate(2024, 3, 1) << QDate(2024, 6, 1) << "93" << "1674" << 84.0f;
     QTest::newRow("30 November 2023, cut to leap day") << QDate(2023, 11, 30) << QDate(2024, 2, 29) << "92" << "1656" << 83.0f;
     QTest::newRow("31 December 2023") << QDate(2023, 12, 31) << QDate(2024, 3, 31) << "92" << "1656" << 83.0f;
+    // clang-format on
 }
 
 void TestStartup::startValues()
@@ -141,6 +143,7 @@ void TestStartup::hints_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("hint");
+    // clang-format off
     QTest::newRow("TimeTb") << "TimeTb" << "Move slider up or down to set the time plan based on estimates";
     QTest::newRow("ProjectStartDE") << "ProjectStartDE" << "Enter the start date according to time plan and estimates";
     QTest::newRow("ProjectEndDE") << "ProjectEndDE" << "Enter the end date according to time plan and estimates";
@@ -155,6 +158,7 @@ void TestStartup::hints_data()
     QTest::newRow("ResetBtn") << "ResetBtn" << "Reset all values back to calibrated start-values";
     QTest::newRow("HelpBtn") << "HelpBtn" << "Shows the more detailed help text";
     QTest::newRow("a label has none") << "DurationLb" << "";
+    // clang-format on
 }
 
 void TestStartup::hints()
