@@ -4,6 +4,7 @@
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarDesktop.h"
 
+#include <QKeyEvent>
 #include <QStringList>
 
 TQuelmarHelpFm *QuelmarHelpFm = nullptr;
@@ -50,6 +51,16 @@ void TQuelmarHelpFm::resizeEvent(QResizeEvent *event)
     // The memo keeps to the bottom edge, as wide as the window.
     Memo1->setGeometry(0, height() - kMemoHeight, width(), kMemoHeight);
     QWidget::resizeEvent(event);
+}
+
+void TQuelmarHelpFm::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the window as its close box does: it is only hidden.
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QString TQuelmarHelpFm::HelpText()
