@@ -4,6 +4,7 @@
 #include "QuelmarDesktop.h"
 #include "QuelmarVersion.h"
 
+#include <QKeyEvent>
 #include <QStringList>
 
 namespace {
@@ -42,6 +43,16 @@ void TQuelmarHelpFm::resizeEvent(QResizeEvent *event)
     // The memo keeps to the bottom edge, as wide as the window.
     Memo1->setGeometry(0, height() - kMemoHeight, width(), kMemoHeight);
     QWidget::resizeEvent(event);
+}
+
+void TQuelmarHelpFm::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the window as its close box does: it is only hidden.
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QString TQuelmarHelpFm::HelpText()

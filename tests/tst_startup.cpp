@@ -27,6 +27,8 @@ private slots:
     void editExitRunsOnFocusMoveNotOnDeactivation();
     void helpWindowShowsOnceAndKeepsContent();
     void helpMemoStaysOnBottomEdge();
+    void mainWindowKeepsItsDesignedSize_data();
+    void mainWindowKeepsItsDesignedSize();
 };
 
 void TestStartup::startValues_data()
@@ -268,6 +270,43 @@ void TestStartup::helpMemoStaysOnBottomEdge()
     QTRY_COMPARE(help.Memo1->geometry(), QRect(0, 1000 - 712, 900, 712));
     QCOMPARE(help.VersionAndBuildMe->geometry(), QRect(192, 0, 449, 50));
     QCOMPARE(help.ImageViewer2->geometry(), QRect(0, 0, 50, 50));
+}
+
+void TestStartup::mainWindowKeepsItsDesignedSize_data()
+{
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("given");
+    QTest::newRow("narrower and lower") << QSize(515, 400) << QSize(815, 600);
+    QTest::newRow("narrower, higher") << QSize(700, 700) << QSize(815, 700);
+    QTest::newRow("wider, lower") << QSize(900, 500) << QSize(900, 600);
+    QTest::newRow("larger") << QSize(1200, 900) << QSize(1200, 900);
+}
+
+void TestStartup::mainWindowKeepsItsDesignedSize()
+{
+    QFETCH(QSize, asked);
+    QFETCH(QSize, given);
+    TProgram program;
+    TQuelmarMainFm &fm = *program.main;
+    QCOMPARE(fm.minimumSize(), QSize(815, 600));
+    QCOMPARE(fm.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    const QList<QWidget *> controls = fm.findChildren<QWidget *>();
+    QList<QRect> places;
+    for (const QWidget *control : controls)
+        places.append(control->geometry());
+
+    fm.resize(asked);
+    QCOMPARE(fm.size(), given);
+    const QRect designed(0, 0, 815, 600);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QWidget *control = controls.at(i);
+        // Nothing is anchored: no control moves or changes its size.
+        QVERIFY2(control->geometry() == places.at(i), qPrintable(control->objectName()));
+        // What the designed client area shows, the window still shows.
+        const QRect inWindow(control->mapTo(&fm, QPoint(0, 0)), control->size());
+        if (designed.contains(inWindow))
+            QVERIFY2(fm.rect().contains(inWindow), qPrintable(control->objectName()));
+    }
 }
 
 QTEST_MAIN(TestStartup)
