@@ -37,6 +37,16 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    // A mark's meaning follows the hint, for example "calibrated at 100 %".
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Description || !bar()->Mark() || !bar()->MarkText)
+            return own;
+        const QString mark = bar()->MarkText();
+        return own.isEmpty() ? mark : own + QStringLiteral("; ") + mark;
+    }
+
     QVariant currentValue() const override { return double(bar()->Value()); }
     QVariant minimumValue() const override { return double(bar()->Min()); }
     QVariant maximumValue() const override { return double(bar()->Max()); }

@@ -139,14 +139,19 @@ void TTrackBar::paintEvent(QPaintEvent *)
     painter.setBrush(pal.color(QPalette::Mid));
     painter.drawRoundedRect(grooveRect, 2, 2);
 
-    // The part between Min and the thumb in the highlight colour.
+    // The amount in the highlight colour: from the bottom end of a vertical
+    // bar, where Max stands, up to the thumb; from the left end of a
+    // horizontal one.
     QRectF filled = grooveRect;
     if (vertical)
-        filled.setBottom(thumbCentre);
+        filled.setTop(thumbCentre);
     else
         filled.setRight(thumbCentre);
     painter.setBrush(pal.color(QPalette::Highlight));
     painter.drawRoundedRect(filled, 2, 2);
+
+    if (m_mark)
+        paintMark(painter, grooveRect, cross);
 
     const double thumbCross = std::min(cross, 18.0);
     QRectF thumb = vertical
@@ -155,6 +160,56 @@ void TTrackBar::paintEvent(QPaintEvent *)
     painter.setPen(QPen(pal.color(QPalette::Dark), 1));
     painter.setBrush(underMouse() && isEnabled() ? pal.color(QPalette::Light) : pal.color(QPalette::Button));
     painter.drawRoundedRect(thumb.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+}
+
+void TTrackBar::SetMark(std::optional<float> value)
+{
+    if (value == m_mark)
+        return;
+    const bool shownBefore = m_mark.has_value();
+    m_mark = value;
+    update();
+    // The description carries what the mark stands for.
+    if (QAccessible::isActive() && (shownBefore || m_mark)) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+QColor TTrackBar::MarkColor(const QPalette &palette)
+{
+    const QColor mid = palette.color(QPalette::Mid);
+    const QColor window = palette.color(QPalette::Window);
+    if (std::abs(mid.lightnessF() - window.lightnessF()) >= 0.2)
+        return mid;
+    const QColor text = palette.color(QPalette::WindowText);
+    return QColor::fromRgbF((window.redF() + text.redF()) / 2, (window.greenF() + text.greenF()) / 2,
+                            (window.blueF() + text.blueF()) / 2);
+}
+
+// A tick on each side of the groove, two pixels thick, a pixel clear of it and
+// centred on the place that the mark's value stands for. Its edges lie on
+// whole pixels of the device painted on (a screen at any scale, a page), so
+// that it stays sharp.
+void TTrackBar::paintMark(QPainter &painter, const QRectF &groove, double cross) const
+{
+    const bool vertical = m_orientation == Qt::Vertical;
+    const QTransform toDevice = painter.deviceTransform();
+    const double scale = vertical ? toDevice.m22() : toDevice.m11();
+    const double shift = vertical ? toDevice.dy() : toDevice.dx();
+    const auto onPixel = [&](double along) { return (std::round(along * scale + shift) - shift) / scale; };
+    const double centre = PositionOfValue(*m_mark);
+    const double from = onPixel(centre - 1.0);
+    const double to = onPixel(centre + 1.0);
+    const double grooveStart = std::floor(vertical ? groove.left() : groove.top()) - 1.0;
+    const double grooveEnd = std::ceil(vertical ? groove.right() : groove.bottom()) + 1.0;
+    const auto tick = [&](double near, double far) {
+        return vertical ? QRectF(QPointF(near, from), QPointF(far, to)) : QRectF(QPointF(from, near), QPointF(to, far));
+    };
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(MarkColor(palette()));
+    painter.drawRect(tick(1.0, grooveStart));
+    painter.drawRect(tick(grooveEnd, cross - 1.0));
 }
 
 void TTrackBar::mousePressEvent(QMouseEvent *event)

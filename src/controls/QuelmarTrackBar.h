@@ -5,11 +5,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
+class QPainter;
+
 namespace Quelmar {
 
 // A track bar with single-precision Min, Max and value and no step size: a
-// drag leaves any fractional value. On a vertical bar Min is at the top. It
-// never takes the keyboard focus.
+// drag leaves any fractional value. On a vertical bar Min is at the top, and
+// the groove fills from the bottom end up to the thumb, so that it reads as an
+// amount. It never takes the keyboard focus.
 class TTrackBar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(float value READ Value WRITE SetValue NOTIFY valueChanged)
@@ -52,6 +58,17 @@ public:
     static constexpr int kSecondStepMs = 500;
     static constexpr int kRepeatStepMs = 20;
 
+    // A quiet mark beside the groove at a value, such as where a calibration
+    // stood. Painting only: the value, the events and the hint stay as they are.
+    void SetMark(std::optional<float> value);
+    std::optional<float> Mark() const { return m_mark; }
+    // What the mark stands for; assistive technologies read it as part of the
+    // description while the mark shows.
+    std::function<QString()> MarkText;
+    // The mark's colour: the palette's mid colour, or where that hardly stands
+    // out from the window, the colour halfway to the text.
+    static QColor MarkColor(const QPalette &palette);
+
     QSize sizeHint() const override;
 
 signals:
@@ -77,10 +94,12 @@ private:
     bool pointerOnTrack(const QPointF &point) const;
     void stepTowardPointer();
     void stopPress();
+    void paintMark(QPainter &painter, const QRectF &groove, double cross) const;
 
     float m_min = 0.0f;
     float m_max = 100.0f;
     float m_value = 0.0f;
+    std::optional<float> m_mark;
     Qt::Orientation m_orientation = Qt::Vertical;
 
     Press m_press = Press::None;
