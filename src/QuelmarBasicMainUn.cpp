@@ -20,14 +20,29 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
     // Before start-up: the help window copies this text.
     VersionAndBuildLb->setText(QStringLiteral("version " QUELMAR_VERSION "-" QUELMAR_BUILD_STAMP));
     bindEvents();
+    SetMarkTexts();
     FitForDesktop(*this); // names for assistive technologies, sharp pictures
     FormCreate(this);
 }
 
 void TQuelmarMainFm::bindEvents()
 {
+    // The marks follow once the outermost handler is done, also when an error
+    // ended it.
+    struct TMarksFollow {
+        TQuelmarMainFm &w;
+        explicit TMarksFollow(TQuelmarMainFm &window) : w(window) { ++w.m_handlersRunning; }
+        ~TMarksFollow()
+        {
+            if (--w.m_handlersRunning == 0)
+                w.ShowCalibrationMarks();
+        }
+    };
     const auto bind = [this](void (TQuelmarMainFm::*handler)(QObject *)) {
-        return [this, handler](QObject *sender) { (this->*handler)(sender); };
+        return [this, handler](QObject *sender) {
+            const TMarksFollow follow(*this);
+            (this->*handler)(sender);
+        };
     };
     TimeTb->OnChange = bind(&TQuelmarMainFm::TimeTbChange);
     ScopeTB->OnChange = bind(&TQuelmarMainFm::ScopeTBChange);

@@ -144,6 +144,11 @@ private:
 
     void bindEvents();
 
+    // Where the calibration stood, marked on the four sliders in simulation
+    // mode only, on their scales as they are now. Follows every user action.
+    void ShowCalibrationMarks();
+    void SetMarkTexts();
+
     // The change handler of the scope, quality and resources sliders.
     void ParameterSliderChange(TParameter Moved);
     // The propagation of a slider move in simulation mode.
@@ -174,4 +179,5 @@ private:
     std::array<TParameterOps, 4> m_parameters;
     TQuelmarHelpFm *m_help = nullptr;
     bool m_placed = false;
+    int m_handlersRunning = 0;
 };

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "QuelmarDates.h"
+#include "QuelmarText.h"
+
 #include <QString>
+
+#include <cstdint>
 
 // The texts of the main window that change with the mode or the locks. The
 // window's description leaves them empty; the start-up sequence writes them.
@@ -30,5 +35,18 @@ inline TSliderHints SimulationHints()
             QStringLiteral("Simulate changes to quality percentage by moving slider up or down"),
             QStringLiteral("Simulate changes to resource plan by moving slider up or down")};
 }
+
+// Quantities with their units, as assistive technologies read them: "40 %",
+// "30.0 FTE", "93 days, ends 6/1/2024".
+inline QString Percent(std::int64_t percentage) { return IntToStr(percentage) + QStringLiteral(" %"); }
+inline QString FTE(float fte) { return FormatFTE(fte) + QStringLiteral(" FTE"); }
+inline QString Days(std::int64_t days)
+{
+    return IntToStr(days) + (days == 1 || days == -1 ? QStringLiteral(" day") : QStringLiteral(" days"));
+}
+inline QString DaysEnding(std::int64_t days, TDate end) { return Days(days) + QStringLiteral(", ends ") + DateToStr(end); }
+
+// What a slider's mark stands for in simulation mode.
+inline QString CalibratedAt(const QString &quantity) { return QStringLiteral("calibrated at ") + quantity; }
 
 } // namespace Quelmar::Texts

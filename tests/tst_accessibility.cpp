@@ -377,11 +377,12 @@ void TestAccessibility::hintsStayDescriptionsAcrossModes()
 {
     TProgram p;
     p.flipSwitch();
+    // In simulation mode the calibrated value follows the hint (tst_marks).
     for (TTrackBar *bar : {p.main->TimeTb, p.main->ScopeTB, p.main->QualityTB, p.main->ResourcesTB}) {
-        QCOMPARE(Iface(bar)->text(QAccessible::Description), bar->toolTip());
+        QVERIFY(Iface(bar)->text(QAccessible::Description).startsWith(bar->toolTip() + QLatin1String("; calibrated at ")));
         const QList<THeard> changes = HeardFrom(bar, QAccessible::DescriptionChanged);
         QVERIFY(!changes.isEmpty());
-        QCOMPARE(changes.last().description, bar->toolTip());
+        QCOMPARE(changes.last().description, Iface(bar)->text(QAccessible::Description));
     }
 }
 
