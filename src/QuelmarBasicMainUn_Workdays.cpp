@@ -28,20 +28,23 @@ std::int32_t SaturatedTotal(double workdays)
 
 } // namespace
 
-void TQuelmarMainFm::CalculateAndShowWorkdays()
+std::int32_t TQuelmarMainFm::TotalWorkdaysFor(std::int32_t days, float totalFTE, float efficiencyFactor)
 {
     // Short projects count their weekdays, one per full-time person; longer
     // ones the share of calendar days that the efficiency factor gives.
-    const std::int32_t days = S.PT_ProjectDuration;
-    const double fte = S.PT_ResourcesTotalFTE;
+    const double fte = totalFTE;
     if (days >= 1 && days <= 6)
-        S.TotalWorkdays = SaturatedTotal(double(days) * fte);
-    else if (days >= 7 && days <= 13)
-        S.TotalWorkdays = SaturatedTotal(double(days - 2) * fte);
-    else if (days >= 14 && days <= 20)
-        S.TotalWorkdays = SaturatedTotal(double(days - 4) * fte);
-    else
-        S.TotalWorkdays = SaturatedTotal(double(days) * fte * double(S.EfficiencyFactor));
+        return SaturatedTotal(double(days) * fte);
+    if (days >= 7 && days <= 13)
+        return SaturatedTotal(double(days - 2) * fte);
+    if (days >= 14 && days <= 20)
+        return SaturatedTotal(double(days - 4) * fte);
+    return SaturatedTotal(double(days) * fte * double(efficiencyFactor));
+}
+
+void TQuelmarMainFm::CalculateAndShowWorkdays()
+{
+    S.TotalWorkdays = TotalWorkdaysFor(S.PT_ProjectDuration, S.PT_ResourcesTotalFTE, S.EfficiencyFactor);
     TotalWorkdaysEd->setText(IntToStr(S.TotalWorkdays));
 
     // The scale lives in the label's text; it only ever grows.

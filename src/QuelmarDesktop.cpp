@@ -7,7 +7,10 @@
 #include <QEvent>
 #include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -27,20 +30,12 @@ public:
         show();
     }
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ScreenChangeInternal)
-            show();
-        return false;
-    }
-
-private:
-    void show()
+    // The picture for a device pixel ratio other than the screen's; show()
+    // takes the screen's again.
+    void showFor(qreal ratio)
     {
         const bool dark = m_view->palette().color(m_view->backgroundRole()).lightnessF() < 0.5;
         const QString &base = dark ? m_onDark : m_onLight;
-        const qreal ratio = m_view->devicePixelRatioF();
         const int render = ratio > 2 ? 3 : (ratio > 1 ? 2 : 1);
         const QString file = render == 1 ? base + QStringLiteral(".png")
                                          : base + QStringLiteral("@%1x.png").arg(render);
@@ -53,6 +48,17 @@ private:
         m_view->setPixmap(picture);
     }
 
+    void show() { showFor(m_view->devicePixelRatioF()); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ScreenChangeInternal)
+            show();
+        return false;
+    }
+
+private:
     QLabel *m_view;
     QString m_onLight;
     QString m_onDark;
@@ -81,6 +87,28 @@ QString Of(const QLabel *parameter, const QString &label)
 }
 
 } // namespace
+
+QImage RenderWindow(QWidget &window, const QSize &pixels)
+{
+    const qreal ratio = qreal(pixels.width()) / qreal(std::max(window.width(), 1));
+    QList<TPicture *> pictures;
+    for (QObject *object : window.findChildren<QObject *>()) {
+        if (auto *picture = dynamic_cast<TPicture *>(object))
+            pictures.append(picture);
+    }
+    for (TPicture *picture : pictures)
+        picture->showFor(ratio);
+    QImage image(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(window.palette().color(QPalette::Window));
+    {
+        QPainter painter(&image);
+        window.render(&painter);
+    }
+    for (TPicture *picture : pictures)
+        picture->show();
+    return image;
+}
 
 void FitForDesktop(TQuelmarMainFm &w)
 {

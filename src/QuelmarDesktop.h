@@ -1,5 +1,8 @@
 #pragma once
 
+class QImage;
+class QSize;
+class QWidget;
 class TQuelmarMainFm;
 class TQuelmarHelpFm;
 
@@ -11,5 +14,10 @@ namespace Quelmar {
 // Called once from the window's constructor, after its controls are built.
 void FitForDesktop(TQuelmarMainFm &window);
 void FitForDesktop(TQuelmarHelpFm &window);
+
+// The window drawn into an image of that many pixels, for a page or a file:
+// text and lines at the image's resolution, the pictures from the render made
+// for it rather than enlarged. The window need not be shown.
+QImage RenderWindow(QWidget &window, const QSize &pixels);
 
 } // namespace Quelmar

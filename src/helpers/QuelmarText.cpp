@@ -51,6 +51,7 @@ TFormatSettings TFormatSettings::fromLocale(const QLocale &locale)
     TFormatSettings settings;
     settings.shortDateFormat = FourDigitYearPattern(locale.dateFormat(QLocale::ShortFormat));
     settings.decimalSeparator = locale.decimalPoint();
+    settings.locale = locale;
     return settings;
 }
 

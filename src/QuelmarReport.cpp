@@ -1,0 +1,331 @@
+// The report: one page with the calibration against the estimate as it stands,
+// and a picture of the main window, as a PDF file.
+#include "QuelmarReport.h"
+
+#include "QuelmarBasicMainUn.h"
+#include "QuelmarDesktop.h"
+#include "QuelmarNumbers.h"
+#include "QuelmarText.h"
+#include "QuelmarTexts.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quelmar {
+
+namespace {
+
+// A PDF's pixels per inch: the window's picture is rendered at this resolution
+// for the size it gets on the page, so it is drawn pixel for pixel.
+constexpr int kPdfResolution = 300;
+// A printer's pixels can be finer than a picture needs.
+constexpr double kMostPictureRatio = 4.0;
+
+// One side of the table: the parameters as calibrated or as they stand.
+struct TFigures {
+    TDate start;
+    TDate end;
+    std::int32_t duration;
+    std::int32_t scope;
+    std::int32_t quality;
+    QString description;
+    float low;
+    float total;
+    float high;
+    std::int32_t workdays;
+};
+
+TFigures Current(const TQuelmarMainFm &w)
+{
+    const TQuelmarMainFm::TState &s = w.State();
+    return {TDate(w.ProjectStartDE->Date()),
+            s.DateSelectedDt,
+            s.PT_ProjectDuration,
+            s.PT_ScopePercentage,
+            s.PT_QualityPercentage,
+            s.QualityDescription,
+            s.ResourcesLowFTE,
+            s.PT_ResourcesTotalFTE,
+            s.ResourcesHiFTE,
+            s.TotalWorkdays};
+}
+
+TFigures Calibrated(const TQuelmarMainFm::TState &s)
+{
+    return {s.CalibratedFromDateDt,
+            s.CalibratedDateSelectedDt,
+            s.CalibratedProjectDuration,
+            s.CalibratedScopePercentage,
+            s.CalibratedQualityPercentage,
+            s.CalibratedQualityDescription,
+            s.CalibratedResourcesLowFTE,
+            s.CalibratedResourcesInFTE,
+            s.CalibratedResourcesHiFTE,
+            TQuelmarMainFm::TotalWorkdaysFor(s.CalibratedProjectDuration, s.CalibratedResourcesInFTE,
+                                             s.EfficiencyFactor)};
+}
+
+QString Plus(std::int64_t difference, const QString &text)
+{
+    return difference > 0 ? QLatin1Char('+') + text : text;
+}
+
+QString Percentage(std::int64_t percentage)
+{
+    return IntToStr(percentage) + QLatin1Char('%');
+}
+
+QString Workdays(std::int64_t workdays)
+{
+    return IntToStr(workdays) + QStringLiteral(" workdays");
+}
+
+// A difference too small for one decimal reads as none, without a sign.
+QString FTEDifference(float calibrated, float current)
+{
+    const double difference = double(current) - double(calibrated);
+    const QString text = Texts::FTE(ToSingle(difference));
+    return text == Texts::FTE(0.0f) ? text : Plus(difference > 0 ? 1 : 0, text);
+}
+
+QList<TReportRow> Rows(const TFigures &c, const TFigures &n)
+{
+    const auto days = [](std::int64_t from, std::int64_t to) {
+        const std::int64_t difference = Sub64(to, from);
+        return Plus(difference, Texts::Days(difference));
+    };
+    const auto percent = [](std::int32_t from, std::int32_t to) {
+        const std::int64_t difference = std::int64_t(to) - std::int64_t(from);
+        return Plus(difference, Percentage(difference));
+    };
+    const auto fte = [](const QString &name, float from, float to) {
+        return TReportRow{name, Texts::FTE(from), Texts::FTE(to), FTEDifference(from, to)};
+    };
+    const std::int64_t workdays = std::int64_t(n.workdays) - std::int64_t(c.workdays);
+    return {
+        {QStringLiteral("Start date"), DateToStr(c.start), DateToStr(n.start), days(DayOf(c.start), DayOf(n.start))},
+        {QStringLiteral("End date"), DateToStr(c.end), DateToStr(n.end), days(DayOf(c.end), DayOf(n.end))},
+        {QStringLiteral("Duration"), Texts::Days(c.duration), Texts::Days(n.duration), days(c.duration, n.duration)},
+        {QStringLiteral("Scope"), Percentage(c.scope), Percentage(n.scope), percent(c.scope, n.scope)},
+        {QStringLiteral("Quality"), Percentage(c.quality), Percentage(n.quality), percent(c.quality, n.quality)},
+        {QStringLiteral("Quality description"), c.description, n.description, {}},
+        fte(QStringLiteral("Resources low"), c.low, n.low),
+        fte(QStringLiteral("Resources total"), c.total, n.total),
+        fte(QStringLiteral("Resources high"), c.high, n.high),
+        {QStringLiteral("Approx. total workdays"), Workdays(c.workdays), Workdays(n.workdays),
+         Plus(workdays, Workdays(workdays))},
+    };
+}
+
+} // namespace
+
+TReportFacts ReportFacts(const TQuelmarMainFm &w, const QString &estimateFile, const QDateTime &exportedAt)
+{
+    const TQuelmarMainFm::TState &s = w.State();
+    TReportFacts facts;
+    facts.title = QStringLiteral("Quelmar Basic estimate report");
+    facts.exported = QStringLiteral("Exported: ")
+        + DateToStr(TDate(FromQDate(exportedAt.date())))
+        + QLatin1Char(' ') + FormatSettings().locale.toString(exportedAt.time(), QLocale::ShortFormat);
+    if (!estimateFile.isEmpty())
+        facts.file = QStringLiteral("Estimate: ") + QFileInfo(estimateFile).fileName();
+    facts.mode = QStringLiteral("Mode: ") + (s.Simulating ? w.SimulationLb->text() : w.CalibrationLb->text());
+
+    QStringList locked;
+    const std::pair<const QCheckBox *, const QLabel *> locks[] = {
+        {w.TimeLockCB, w.TimeLb}, {w.ScopeLockCB, w.ScopeLb}, {w.QualityLockCB, w.QualityLb}, {w.ResourcesLockCB, w.ResourcesLb}};
+    for (const auto &[lock, title] : locks) {
+        if (lock->isChecked())
+            locked << title->text();
+    }
+    facts.locks = QStringLiteral("Locked: ") + (locked.isEmpty() ? QStringLiteral("none") : locked.join(QStringLiteral(", ")));
+
+    const TFigures now = Current(w);
+    if (s.Simulating) {
+        facts.rows = Rows(Calibrated(s), now);
+    } else {
+        facts.rows = Rows(now, now);
+        facts.note = QStringLiteral("In calibration mode the values being set are the calibration.");
+    }
+    return facts;
+}
+
+void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &facts, TQuelmarMainFm &window)
+{
+    QPaintDevice *device = painter.device();
+    const double perMm = device->logicalDpiY() / 25.4;
+    // No ligatures: text taken from the PDF reads "ff" and "fi" as letters.
+    const auto font = [device](double points, bool bold) {
+        QFont f(QApplication::font(), device);
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        f.setStyleStrategy(QFont::PreferNoShaping);
+        return f;
+    };
+    const QFont title = font(16, true);
+    const QFont body = font(10, false);
+    const QFont strong = font(10, true);
+    const QFont small = font(8.5, false);
+    const QColor ink(Qt::black);
+    const QColor rule(0xa0, 0xa0, 0xa0);
+
+    double y = page.top();
+    const auto line = [&](const QFont &f, const QString &text, double after) {
+        const QFontMetricsF metrics(f, device);
+        painter.setFont(f);
+        painter.setPen(ink);
+        painter.drawText(QRectF(page.left(), y, page.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        y += metrics.height() + after;
+    };
+    line(title, facts.title, 3 * perMm);
+    for (const QString &text : {facts.exported, facts.file, facts.mode, facts.locks}) {
+        if (!text.isEmpty())
+            line(body, text, 0.8 * perMm);
+    }
+    y += 4 * perMm;
+
+    // The table: the parameter left, the figures right-aligned in three
+    // columns of equal width.
+    const double rowHeight = QFontMetricsF(body, device).height() + 2 * perMm;
+    const double firstColumn = page.width() * 0.34;
+    const double column = (page.width() - firstColumn) / 3;
+    const double pad = 1.5 * perMm;
+    const auto row = [&](const TReportRow &r, const QFont &f) {
+        painter.setFont(f);
+        painter.setPen(ink);
+        const QString cells[] = {r.calibrated, r.current, r.difference};
+        painter.drawText(QRectF(page.left() + pad, y, firstColumn - pad, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         r.parameter);
+        for (int i = 0; i < 3; ++i) {
+            const QRectF cell(page.left() + firstColumn + i * column, y, column - pad, rowHeight);
+            painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, cells[i]);
+        }
+        y += rowHeight;
+        painter.setPen(QPen(rule, 0.2 * perMm));
+        painter.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
+    };
+    row({QStringLiteral("Parameter"), QStringLiteral("Calibrated"), QStringLiteral("Current"), QStringLiteral("Difference")},
+        strong);
+    for (const TReportRow &r : facts.rows)
+        row(r, body);
+    y += 2 * perMm;
+    if (!facts.note.isEmpty())
+        line(small, facts.note, 0);
+    y += 6 * perMm;
+
+    // The window in the room that is left, pixel for pixel at the device's
+    // resolution up to what a picture needs.
+    const QFontMetricsF captionMetrics(small, device);
+    const double room = page.bottom() - y - captionMetrics.height() - 2 * perMm;
+    const QSizeF windowSize = window.size();
+    if (room <= 0 || windowSize.isEmpty())
+        return;
+    const double scale = std::min(page.width() / windowSize.width(), room / windowSize.height());
+    const QSizeF shown(std::floor(windowSize.width() * scale), std::floor(windowSize.height() * scale));
+    const QRectF target(QPointF(page.left(), y), shown);
+    const double ratio = std::min(scale, kMostPictureRatio);
+    const QSize pixels = ratio == scale ? shown.toSize()
+                                        : QSize(int(std::lround(windowSize.width() * ratio)),
+                                                int(std::lround(windowSize.height() * ratio)));
+    painter.drawImage(target, RenderWindow(window, pixels));
+    painter.setPen(QPen(rule, 0.2 * perMm));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(target);
+    y = target.bottom() + 2 * perMm;
+    line(small, QStringLiteral("The main window at the export"), 0);
+}
+
+bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &estimateFile,
+                    const QDateTime &exportedAt, QString *reason)
+{
+    const TReportFacts facts = ReportFacts(window, estimateFile, exportedAt);
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kPdfResolution);
+        writer.setTitle(facts.title);
+        writer.setCreator(QApplication::applicationName());
+        const bool letter = FormatSettings().locale.measurementSystem() == QLocale::ImperialUSSystem;
+        writer.setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            *reason = QStringLiteral("the PDF could not be made");
+            return false;
+        }
+        PaintReport(painter, QRectF(0, 0, writer.width(), writer.height()), facts, window);
+        painter.end();
+    }
+
+    // Unbuffered: a write that a full disk cuts short shows in its count.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *reason = file.errorString();
+        return false;
+    }
+    for (qint64 written = 0; written < pdf.size();) {
+        const qint64 count = file.write(pdf.constData() + written, pdf.size() - written);
+        if (count <= 0) {
+            *reason = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        written += count;
+    }
+    if (!file.commit()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void ExportReport(TQuelmarMainFm &window, const QString &estimateFile)
+{
+    // Beside the estimate's file and named after it; else in the documents.
+    QString suggested;
+    if (estimateFile.isEmpty()) {
+        QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        if (!documents.exists())
+            documents = QDir::home();
+        suggested = documents.filePath(QStringLiteral("Estimate report.pdf"));
+    } else {
+        const QFileInfo estimate(estimateFile);
+        suggested = estimate.dir().filePath(estimate.completeBaseName() + QStringLiteral(".pdf"));
+    }
+    QFileDialog dialog(&window, QStringLiteral("Export Report"), suggested, QStringLiteral("PDF documents (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    QString reason;
+    if (!WriteReportPdf(window, path, estimateFile, QDateTime::currentDateTime(), &reason))
+        ShowReportProblem(window, QStringLiteral("The report cannot be written to %1: %2.").arg(QDir::toNativeSeparators(path), reason));
+}
+
+void ShowReportProblem(QWidget &window, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok, &window);
+    box.exec();
+    // Also where no window manager hands the activation back.
+    if (window.isVisible())
+        window.activateWindow();
+}
+
+} // namespace Quelmar

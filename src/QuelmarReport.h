@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QDateTime;
+class QPainter;
+class QPrinter;
+class QRectF;
+class QWidget;
+class TQuelmarMainFm;
+
+namespace Quelmar {
+
+// One line of the report's table: a parameter, its value as calibrated and as
+// it stands, and the difference, each with its unit.
+struct TReportRow {
+    QString parameter;
+    QString calibrated;
+    QString current;
+    QString difference;
+};
+
+// The words and figures of the report, in the user's locale as the window
+// shows them. In calibration mode the values being set are the calibration.
+struct TReportFacts {
+    QString title;
+    QString exported;
+    QString file; // empty for an estimate without a file
+    QString mode;
+    QString locks;
+    QString note; // empty in simulation mode
+    QList<TReportRow> rows;
+};
+
+TReportFacts ReportFacts(const TQuelmarMainFm &window, const QString &estimateFile, const QDateTime &exportedAt);
+
+// Lays the page out in the painter's device pixels, inside `page`: the text as
+// text, the window as a picture rendered for the device's resolution.
+void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &facts, TQuelmarMainFm &window);
+
+// Writes the report as a one-page PDF, atomically. False with a reason of one
+// line when it cannot; an existing file is then left as it was.
+bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &estimateFile,
+                    const QDateTime &exportedAt, QString *reason);
+
+// Prints the same page on the printer as it is set up. False with a reason of
+// one line when it cannot.
+bool PrintReportOn(QPrinter &printer, TQuelmarMainFm &window, const QString &estimateFile,
+                   const QDateTime &exportedAt, QString *reason);
+
+// The menu's items: they ask where to, write or print, and show a message when
+// that fails. A cancelled dialog does nothing. The estimate stays untouched.
+void ExportReport(TQuelmarMainFm &window, const QString &estimateFile);
+void PrintReport(TQuelmarMainFm &window, const QString &estimateFile);
+
+// What went wrong with a report, in a box over the window.
+void ShowReportProblem(QWidget &window, const QString &text);
+
+} // namespace Quelmar

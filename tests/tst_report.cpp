@@ -1,0 +1,389 @@
+// The report: after a scripted session, every figure of the PDF's table as
+// pdftotext reads it, in a locale with a decimal point and one with a comma;
+// one page with the window's picture at the PDF's resolution; the same page
+// printed; failures that leave the estimate and any old file as they were.
+#include "QuelmarRandomSession.h"
+#include "QuelmarReport.h"
+#include "QuelmarTestSupport.h"
+
+#include <QFileDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace QuelmarTest;
+
+namespace {
+
+using TSession = std::function<void(TProgram &)>;
+using TRows = QList<QStringList>;
+
+const QDateTime kExportedAt(QDate(2024, 3, 1), QTime(14, 35));
+
+// A tool of poppler-utils, run on a file; its standard output.
+QString Poppler(const QString &tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        qFatal("%s not found: install poppler-utils (sh scripts/install-deps.sh)", qPrintable(tool));
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(tool), process.readAllStandardError().constData());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfText(const QString &path)
+{
+    return Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+// The table as pdftotext lays it out: the cells of each line, split where two
+// or more blanks stand between them.
+TRows Cells(const QString &text)
+{
+    TRows rows;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QStringList cells = line.trimmed().split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts);
+        if (!cells.isEmpty())
+            rows << cells;
+    }
+    return rows;
+}
+
+// Everything the main window shows, to see that a report changed none of it.
+QStringList Screen(const TQuelmarMainFm *window)
+{
+    QStringList shown;
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        QString content;
+        if (auto *edit = qobject_cast<const QLineEdit *>(w))
+            content = edit->text();
+        else if (auto *label = qobject_cast<const QLabel *>(w))
+            content = label->text();
+        else if (auto *bar = qobject_cast<const Quelmar::TTrackBar *>(w))
+            content = QString::number(bar->Value(), 'g', 9);
+        else if (auto *button = qobject_cast<const QAbstractButton *>(w))
+            content = QString::number(button->isChecked());
+        shown << w->objectName() + QLatin1Char('=') + content + QString::number(w->isEnabled())
+                + QString::number(w->isVisible());
+    }
+    return shown;
+}
+
+// Every field of the estimation state and every text and slider value.
+std::uint64_t State(const TQuelmarMainFm *window)
+{
+    return QuelmarTest::Random::TSession::Digest(0, window->State(), *window);
+}
+
+// Answers the next file dialog with a path, or cancels it when the path is
+// empty; keeps the file that the dialog suggested.
+void AnswerFileDialog(const QString &path, QString *suggested = nullptr)
+{
+    QTimer::singleShot(0, [path, suggested] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("PDF documents (*.pdf)")});
+        if (suggested)
+            *suggested = dialog->selectedFiles().value(0);
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+    });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TSession)
+
+class TestReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The file dialog keeps its folders in the settings: the test's own.
+        QStandardPaths::setTestModeEnabled(true);
+        InitTestApplication();
+    }
+
+    void figuresOfAScriptedSession_data();
+    void figuresOfAScriptedSession();
+    void calibrationModeReportsTheCalibration();
+    void onePageWithTheWindowAtThePdfsResolution();
+    void printedPageIsTheSame();
+    void exportAsksForTheFile();
+    void failuresLeaveEverythingAsItWas();
+    void noPrinterSaysSo();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestReport::figuresOfAScriptedSession_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<TSession>("session");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<TRows>("table");
+
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+
+    // The scope cut to 80 %: the end date moves in by 19 days.
+    const TSession scopeCut = [](TProgram &p) {
+        p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+        p.move(p.main->ScopeTB, 20);
+    };
+    const auto scopeCutTable = [](const QString &start, const QString &calibratedEnd, const QString &end,
+                                  const QString &point) {
+        return TRows{
+            {"Start date", start, start, "0 days"},
+            {"End date", calibratedEnd, end, "-19 days"},
+            {"Duration", "93 days", "74 days", "-19 days"},
+            {"Scope", "100%", "80%", "-20%"},
+            {"Quality", "40%", "40%", "0%"},
+            {"Quality description", "Very good", "Very good"},
+            {"Resources low", "0" + point + "0 FTE", "0" + point + "0 FTE", "0" + point + "0 FTE"},
+            {"Resources total", "30" + point + "0 FTE", "30" + point + "0 FTE", "0" + point + "0 FTE"},
+            {"Resources high", "30" + point + "0 FTE", "30" + point + "0 FTE", "0" + point + "0 FTE"},
+            {"Approx. total workdays", "1674 workdays", "1332 workdays", "-342 workdays"},
+        };
+    };
+    QTest::newRow("scope cut, en_US") << us << scopeCut
+                                      << QStringList{"Exported: 3/1/2024 2:35 PM", "Mode: Simulation",
+                                                     "Locked: Quality, Resources"}
+                                      << scopeCutTable("3/1/2024", "6/1/2024", "5/13/2024", ".");
+    QTest::newRow("scope cut, de_DE") << de << scopeCut
+                                      << QStringList{"Exported: 01.03.2024 14:35", "Mode: Simulation",
+                                                     "Locked: Quality, Resources"}
+                                      << scopeCutTable("01.03.2024", "01.06.2024", "13.05.2024", ",");
+
+    // The end date moved in to 62 days: quality gives way, down to "Bad".
+    const TSession qualityGivesWay = [](TProgram &p) {
+        p.simulate(p.main->TimeLockCB, p.main->QualityLockCB);
+        p.move(p.main->TimeTb, 33);
+    };
+    QTest::newRow("quality gives way, en_US")
+        << us << qualityGivesWay << QStringList{"Locked: Scope, Resources"}
+        << TRows{
+               {"End date", "6/1/2024", "5/1/2024", "-31 days"},
+               {"Duration", "93 days", "62 days", "-31 days"},
+               {"Quality", "40%", "10%", "-30%"},
+               {"Quality description", "Very good", "Bad"},
+               {"Approx. total workdays", "1674 workdays", "1116 workdays", "-558 workdays"},
+           };
+
+    // Calibrated with the range 10 to 30, 20 FTE and 28 days; the end date at
+    // the end of scale needs 6.0215 FTE, which widens the low end.
+    const TSession resourcesGiveWay = [](TProgram &p) {
+        TProgram::typeAndTab(p.main->ResourcesLowEd, QStringLiteral("10"));
+        p.move(p.main->ResourcesTB, 50);
+        p.move(p.main->TimeTb, 70);
+        p.simulate(p.main->TimeLockCB, p.main->ResourcesLockCB);
+        p.move(p.main->TimeTb, 0);
+    };
+    const auto resourcesTable = [](const QString &start, const QString &calibratedEnd, const QString &end,
+                                   const QString &point) {
+        return TRows{
+            {"Start date", start, start, "0 days"},
+            {"End date", calibratedEnd, end, "+65 days"},
+            {"Duration", "28 days", "93 days", "+65 days"},
+            {"Scope", "100%", "100%", "0%"},
+            {"Quality", "40%", "40%", "0%"},
+            {"Quality description", "Very good", "Very good"},
+            {"Resources low", "10" + point + "0 FTE", "6" + point + "0 FTE", "-4" + point + "0 FTE"},
+            {"Resources total", "20" + point + "0 FTE", "6" + point + "0 FTE", "-14" + point + "0 FTE"},
+            {"Resources high", "30" + point + "0 FTE", "30" + point + "0 FTE", "0" + point + "0 FTE"},
+            {"Approx. total workdays", "336 workdays", "336 workdays", "0 workdays"},
+        };
+    };
+    QTest::newRow("resources give way, en_US")
+        << us << resourcesGiveWay << QStringList{"Exported: 3/1/2024 2:35 PM", "Locked: Scope, Quality"}
+        << resourcesTable("3/1/2024", "3/28/2024", "6/1/2024", ".");
+    QTest::newRow("resources give way, de_DE")
+        << de << resourcesGiveWay << QStringList{"Exported: 01.03.2024 14:35", "Locked: Scope, Quality"}
+        << resourcesTable("01.03.2024", "28.03.2024", "01.06.2024", ",");
+}
+
+void TestReport::figuresOfAScriptedSession()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(TSession, session);
+    QFETCH(QStringList, lines);
+    QFETCH(TRows, table);
+
+    TProgram p(Day(2024, 3, 1), locale);
+    session(p);
+    const QString pdf = m_dir.filePath(QStringLiteral("figures.pdf"));
+    QString reason;
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, pdf, m_dir.filePath(QStringLiteral("Office move.quelmar")), kExportedAt,
+                                     &reason),
+             qPrintable(reason));
+
+    const QString text = PdfText(pdf);
+    const TRows cells = Cells(text);
+    QVERIFY2(text.contains(QLatin1String("Quelmar Basic estimate report")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("Estimate: Office move.quelmar")), qPrintable(text));
+    for (const QString &line : lines)
+        QVERIFY2(cells.contains(QStringList{line}), qPrintable(line + QLatin1String(" in\n") + text));
+    QVERIFY2(cells.contains(QStringList{"Parameter", "Calibrated", "Current", "Difference"}), qPrintable(text));
+    for (const QStringList &row : table)
+        QVERIFY2(cells.contains(row), qPrintable(row.join(QLatin1String(" | ")) + QLatin1String(" in\n") + text));
+}
+
+// Before any simulation the values being set are the calibration: both
+// columns alike, no differences, nothing locked.
+void TestReport::calibrationModeReportsTheCalibration()
+{
+    TProgram p;
+    p.move(p.main->ScopeTB, 30);
+    const QString pdf = m_dir.filePath(QStringLiteral("calibration.pdf"));
+    QString reason;
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, pdf, {}, kExportedAt, &reason), qPrintable(reason));
+    const QString text = PdfText(pdf);
+    const TRows cells = Cells(text);
+    QVERIFY(cells.contains(QStringList{"Mode: Calibration"}));
+    QVERIFY(cells.contains(QStringList{"Locked: none"}));
+    QVERIFY(!text.contains(QLatin1String("Estimate:")));
+    QVERIFY(cells.contains(QStringList{"Scope", "70%", "70%", "0%"}));
+    QVERIFY(cells.contains(QStringList{"Duration", "93 days", "93 days", "0 days"}));
+    QVERIFY(text.contains(QLatin1String("In calibration mode the values being set are the calibration.")));
+}
+
+// A single page, and the window on it as one picture of as many pixels as its
+// place on the page holds at 300 pixels an inch: rendered sharp, not enlarged.
+void TestReport::onePageWithTheWindowAtThePdfsResolution()
+{
+    TProgram p;
+    p.flipSwitch();
+    const QString pdf = m_dir.filePath(QStringLiteral("page.pdf"));
+    QString reason;
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, pdf, {}, kExportedAt, &reason), qPrintable(reason));
+
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(5), QByteArray("%PDF-"));
+    QVERIFY(Poppler(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+
+    // "page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio"
+    const QStringList images = Poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n')).mid(2);
+    const QStringList picture = images.constFirst().simplified().split(QLatin1Char(' '));
+    QVERIFY2(images.size() == 2 && images.last().isEmpty(), qPrintable(images.join(QLatin1Char('\n'))));
+    const double ratio = picture[3].toDouble() / p.main->width();
+    QVERIFY2(ratio > 2.0, qPrintable(picture.join(QLatin1Char(' '))));
+    QCOMPARE(picture[4].toInt(), int(std::floor(p.main->height() * ratio)));
+    QVERIFY2(std::abs(picture[12].toInt() - 300) <= 1 && std::abs(picture[13].toInt() - 300) <= 1,
+             qPrintable(picture.join(QLatin1Char(' '))));
+}
+
+// Printed to a PDF printer: the same words and figures as the export.
+void TestReport::printedPageIsTheSame()
+{
+    TProgram p;
+    p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+    p.move(p.main->ScopeTB, 20);
+    const QString exported = m_dir.filePath(QStringLiteral("exported.pdf"));
+    const QString printed = m_dir.filePath(QStringLiteral("printed.pdf"));
+    QString reason;
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, exported, {}, kExportedAt, &reason), qPrintable(reason));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    QVERIFY2(Quelmar::PrintReportOn(printer, *p.main, {}, kExportedAt, &reason), qPrintable(reason));
+    QCOMPARE(Cells(PdfText(printed)), Cells(PdfText(exported)));
+    QVERIFY(Poppler(QStringLiteral("pdfinfo"), {printed}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+}
+
+// Export Report asks where to write with a save dialog for PDF files, writes
+// there, and a cancelled dialog writes nothing.
+void TestReport::exportAsksForTheFile()
+{
+    TProgram p;
+    const QString estimate = m_dir.filePath(QStringLiteral("Office move.quelmar"));
+    const QString pdf = m_dir.filePath(QStringLiteral("Office move.pdf"));
+    TBoxCloser boxes;
+    QString suggested;
+    AnswerFileDialog({}, &suggested);
+    Quelmar::ExportReport(*p.main, estimate);
+    QVERIFY(!QFile::exists(pdf));
+    // Beside the estimate, named after it.
+    QCOMPARE(suggested, pdf);
+
+    // Without the extension the dialog adds it.
+    AnswerFileDialog(m_dir.filePath(QStringLiteral("Office move")));
+    Quelmar::ExportReport(*p.main, estimate);
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY(PdfText(pdf).contains(QLatin1String("Estimate: Office move.quelmar")));
+    QVERIFY(boxes.seen.isEmpty());
+}
+
+// A folder that cannot be written: a message that names the file, the old
+// file and the estimate as they were.
+void TestReport::failuresLeaveEverythingAsItWas()
+{
+    TProgram p;
+    p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+    p.move(p.main->ScopeTB, 20);
+    const QStringList screen = Screen(p.main.get());
+    const std::uint64_t state = State(p.main.get());
+
+    // A file where the folder should be, a folder that is gone.
+    const QString notAFolder = m_dir.filePath(QStringLiteral("plain"));
+    QFile plain(notAFolder);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write("kept");
+    plain.close();
+    for (const QString &path : {notAFolder + QStringLiteral("/report.pdf"), m_dir.filePath(QStringLiteral("gone/report.pdf"))}) {
+        QString reason;
+        QVERIFY(!Quelmar::WriteReportPdf(*p.main, path, {}, kExportedAt, &reason));
+        QVERIFY(!reason.isEmpty());
+        QVERIFY(!reason.contains(QLatin1Char('\n')));
+        QVERIFY(!QFile::exists(path));
+    }
+    QVERIFY(plain.open(QIODevice::ReadOnly));
+    QCOMPARE(plain.readAll(), QByteArray("kept"));
+
+    TBoxCloser boxes;
+    // A folder of the system that takes no new file, not even from root.
+    AnswerFileDialog(QStringLiteral("/sys/report.pdf"));
+    Quelmar::ExportReport(*p.main, m_dir.filePath(QStringLiteral("estimate.quelmar")));
+    QTRY_COMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen.first().icon, QMessageBox::Warning);
+    QVERIFY2(boxes.seen.first().text.startsWith(QLatin1String("The report cannot be written to /sys/report.pdf: ")),
+             qPrintable(boxes.seen.first().text));
+    QVERIFY(!QFile::exists(QStringLiteral("/sys/report.pdf")));
+    QCOMPARE(Screen(p.main.get()), screen);
+    QCOMPARE(State(p.main.get()), state);
+}
+
+void TestReport::noPrinterSaysSo()
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        QSKIP("this machine has a printer");
+    TProgram p;
+    const QStringList screen = Screen(p.main.get());
+    TBoxCloser boxes;
+    Quelmar::PrintReport(*p.main, {});
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY(boxes.seen.first().text.startsWith(QLatin1String("No printer is set up")));
+    QCOMPARE(Screen(p.main.get()), screen);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    TestReport test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_report.moc"
