@@ -2,6 +2,7 @@
 
 #include "QuelmarApplication.h"
 #include "QuelmarDesktop.h"
+#include "QuelmarDocument.h"
 #include "QuelmarHelpUn.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
@@ -19,6 +20,7 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
     bindEvents();
     FitForDesktop(*this); // names for assistive technologies, sharp pictures
     FormCreate(this);
+    m_document = new TQuelmarDocument(*this);
 }
 
 TQuelmarMainFm::~TQuelmarMainFm()

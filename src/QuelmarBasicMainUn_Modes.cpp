@@ -76,47 +76,60 @@ void TQuelmarMainFm::SaveCalibratedValues(QObject *)
     S.CalibratedBudgetPosition = ResourcesTB->Value();
 }
 
-// Writes the snapshot back as it was taken: every field, slider, date and text,
-// with no slider handler and no propagation running on half-restored values.
 void TQuelmarMainFm::ResetBtnClick(QObject *Sender)
 {
-    ProjectStartDE->SetDate(S.CalibratedFromDateDt);
+    WriteParameters({S.CalibratedProjectDuration, S.CalibratedDateSelectedDt, S.CalibratedFromDateDt,
+                     S.CalibratedToDateDt, S.CalibratedTimePosition, S.CalibratedScopePercentage,
+                     S.CalibratedScopePosition, S.CalibratedQualityPercentage, S.CalibratedQualityDescription,
+                     S.CalibratedQualityPosition, S.CalibratedResourcesLowFTE, S.CalibratedResourcesHiFTE,
+                     S.CalibratedResourcesMiddleFTE, S.CalibratedResourcesInFTE, S.CalibratedBudgetPosition});
+    CalculateAndShowWorkdays(Sender);
+}
+
+// Writes the parameters back as they were taken: every field, slider, date and
+// text, with no date handler, slider handler or propagation running on
+// half-written values. Reset and opening a file both come this way.
+void TQuelmarMainFm::WriteParameters(const TParameterValues &V)
+{
+    const bool wasCreating = S.FormIsCreating;
     const bool wasMovingTime = S.UserMovingTimeSlider;
     const bool wasStarted = S.SimulationStarted;
+    S.FormIsCreating = true;       // keeps the start date's handler out
     S.UserMovingTimeSlider = true; // keeps the end date's handler out
     S.SimulationStarted = true;    // keeps the slider handlers out
 
-    S.PT_ProjectDuration = S.CalibratedProjectDuration;
-    S.DateSelectedDt = S.CalibratedDateSelectedDt;
-    S.EndOfScaleDt = S.CalibratedToDateDt;
+    ProjectStartDE->SetDate(V.FromDateDt);
+    S.PT_ProjectDuration = V.ProjectDuration;
+    S.DateSelectedDt = V.DateSelectedDt;
+    S.EndOfScaleDt = V.ToDateDt;
     ShowEndOfScale();
-    TimeTb->SetValue(S.CalibratedTimePosition);
-    ProjectEndDE->SetDate(S.CalibratedDateSelectedDt);
+    TimeTb->SetValue(V.TimePosition);
+    ProjectEndDE->SetDate(V.DateSelectedDt);
     ShowDuration();
 
-    S.PT_ScopePercentage = S.CalibratedScopePercentage;
-    ScopeTB->SetValue(S.CalibratedScopePosition);
+    S.PT_ScopePercentage = V.ScopePercentage;
+    ScopeTB->SetValue(V.ScopePosition);
     ShowScopePercentage();
 
-    S.PT_QualityPercentage = S.CalibratedQualityPercentage;
-    S.QualityDescription = S.CalibratedQualityDescription;
-    QualityTB->SetValue(S.CalibratedQualityPosition);
+    S.PT_QualityPercentage = V.QualityPercentage;
+    S.QualityDescription = V.QualityDescription;
+    QualityTB->SetValue(V.QualityPosition);
     ShowQualityPercentage();
     QualityQualityEd->setText(S.QualityDescription);
 
-    S.ResourcesLowFTE = S.CalibratedResourcesLowFTE;
-    S.ResourcesHiFTE = S.CalibratedResourcesHiFTE;
-    S.ResourcesMiddleFTE = S.CalibratedResourcesMiddleFTE;
-    S.PT_ResourcesTotalFTE = S.CalibratedResourcesInFTE;
-    ResourcesTB->SetValue(S.CalibratedBudgetPosition);
+    S.ResourcesLowFTE = V.ResourcesLowFTE;
+    S.ResourcesHiFTE = V.ResourcesHiFTE;
+    S.ResourcesMiddleFTE = V.ResourcesMiddleFTE;
+    S.PT_ResourcesTotalFTE = V.ResourcesInFTE;
+    ResourcesTB->SetValue(V.BudgetPosition);
     ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
     ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
     ResourcesMiddleEd->setText(FormatFTE(S.ResourcesMiddleFTE));
     ResourcesTotalFTEEd->setText(FormatFTE(S.PT_ResourcesTotalFTE));
 
+    S.FormIsCreating = wasCreating;
     S.UserMovingTimeSlider = wasMovingTime;
     S.SimulationStarted = wasStarted;
-    CalculateAndShowWorkdays(Sender);
 }
 
 void TQuelmarMainFm::SetHintTextForSliders(QObject *)
