@@ -3,7 +3,6 @@
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarEdit.h"
 #include "QuelmarMenuButton.h"
-#include "QuelmarUserAction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +28,12 @@ const QString kRecentKey = QStringLiteral("RecentFiles");
 QSettings Settings()
 {
     return QSettings(QStringLiteral("Quelmar"), QStringLiteral("QuelmarBasic"));
+}
+
+// A message that ends as a sentence.
+QString Sentence(const QString &text)
+{
+    return text.endsWith(u'.') ? text : text + u'.';
 }
 
 QString Shown(const QString &path)
@@ -122,7 +127,7 @@ bool TQuelmarDocument::OpenFile(const QString &path)
     try {
         estimate = ReadEstimateFile(absolute);
     } catch (const EEstimateFileError &error) {
-        showProblem(ErrorDialogText(QStringLiteral("%1 cannot be opened: %2").arg(Shown(absolute), error.message())));
+        showProblem(Sentence(QStringLiteral("%1 cannot be opened: %2").arg(Shown(absolute), error.message())));
         return false;
     }
     m_window.Restore(InLocale(estimate, FormatSettings()));
@@ -176,7 +181,7 @@ bool TQuelmarDocument::SaveTo(const QString &path)
     try {
         WriteEstimateFile(absolute, estimate);
     } catch (const EEstimateFileError &error) {
-        showProblem(ErrorDialogText(QStringLiteral("The estimate cannot be saved as %1: %2").arg(Shown(absolute), error.message())));
+        showProblem(Sentence(QStringLiteral("The estimate cannot be saved as %1: %2").arg(Shown(absolute), error.message())));
         return false;
     }
     belongTo(absolute);
@@ -203,13 +208,17 @@ bool TQuelmarDocument::maybeKeepChanges()
 
 QString TQuelmarDocument::chooseFile(bool saving)
 {
-    const QString folder = m_path.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                            : QFileInfo(m_path).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = !m_path.isEmpty()           ? QFileInfo(m_path).absolutePath()
+                           : QFileInfo(documents).isDir() ? documents
+                                                          : QDir::homePath();
     QFileDialog dialog(&m_window, saving ? QStringLiteral("Save Estimate As") : QStringLiteral("Open Estimate"), folder,
                        QStringLiteral("Quelmar estimates (*.%1)").arg(kSuffix));
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(kSuffix);
+    if (saving && !m_path.isEmpty())
+        dialog.selectFile(m_path);
     const QPointer<QWidget> owner = &m_window;
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (owner && owner->isVisible())

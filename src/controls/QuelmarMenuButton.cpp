@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMenu>
+#include <QStyleOptionToolButton>
 
 namespace Quelmar {
 
@@ -29,4 +30,11 @@ bool TMenuButton::event(QEvent *event)
     return QToolButton::event(event);
 }
 
+void TMenuButton::initStyleOption(QStyleOptionToolButton *option) const
+{
+    QToolButton::initStyleOption(option);
+    option->features |= QStyleOptionToolButton::HasMenu;
+}
+
 } // namespace Quelmar
+

@@ -18,6 +18,8 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // Drawn as a menu button also before its menu exists.
+    void initStyleOption(QStyleOptionToolButton *option) const override;
 
 private:
     std::function<QMenu *()> m_buildMenu;

@@ -716,12 +716,19 @@ void WriteEstimateFile(const QString &path, const TEstimate &estimate)
         Fail(QStringLiteral("the estimate holds a value that the file cannot keep (%1)").arg(error.message()));
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a write that a full disk cuts short shows in its count, and
+    // the next one gives the system's reason. Qt's buffered flush reports the
+    // short write as success and the commit would replace the old file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Fail(file.errorString());
-    if (file.write(json) != json.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        Fail(reason);
+    for (qint64 written = 0; written < json.size();) {
+        const qint64 count = file.write(json.constData() + written, json.size() - written);
+        if (count <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            Fail(reason);
+        }
+        written += count;
     }
     if (!file.commit())
         Fail(file.errorString());
