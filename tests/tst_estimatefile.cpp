@@ -391,7 +391,39 @@ void TestEstimateFile::fuzzCases_data()
 {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("message"); // empty: the file opens
-    QTest::newRow("good file") << EstimateToJson(Sample()) << "";
+    // What the fuzzer (fuzz/fuzz_estimate.cpp) found on its way: each input
+    // reached a path of its own.
+    QTest::newRow("a blank") << QByteArray(" ") << "it is empty";
+    QTest::newRow("a letter") << QByteArray("e ") << "it is not valid JSON: illegal value at byte 1";
+    QTest::newRow("a quote") << QByteArray("  \"") << "it is cut short: the JSON text ends after 3 bytes (illegal value)";
+    QTest::newRow("one byte") << QByteArray("{") << "it is cut short: the JSON text ends after 1 byte";
+    QTest::newRow("a name cut short") << QByteArray("{  \"") << "it is cut short: the JSON text ends after 4 bytes (unterminated string)";
+    QTest::newRow("an empty object") << QByteArray("{\n}\n") << "it is not a Quelmar Basic estimate";
+    QTest::newRow("a format a letter off") << QByteArray(R"({"contr": [1, {"a": null}], "format": "application/x(quelmar-estim3"})")
+                                           << "it is not a Quelmar Basic estimate but of the format \u201capplication/x(quelmar-estim3\u201d";
+    QTest::newRow("a long format name") << QByteArray("{\"format\": \"") + QByteArray(60, 'x') + "\"}"
+                                        << "it is not a Quelmar Basic estimate but of the format \u201c" + QString(40, u'x') + "\u2026\u201d";
+    QTest::newRow("no version") << QByteArray(R"({"format": "application/x-quelmar-estimate", "versiYn": "1.0"})")
+                                << "its format version \u201c(none)\u201d is not of the form \"1.0\"";
+    QTest::newRow("a form feed for a version") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "\f"})")
+                                               << "its format version \u201c\\u000c\u201d is not of the form \"1.0\"";
+    QTest::newRow("a line break in the version") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "\n1.0"})")
+                                                 << "its format version \u201c\\n1.0\u201d is not of the form \"1.0\"";
+    QTest::newRow("a minor beyond 32 bits") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "1.32147483648"})")
+                                            << "its format version \u201c1.32147483648\u201d is not of the form \"1.0\"";
+    QTest::newRow("a number for a version") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "11e-.3"})")
+                                            << "its format version \u201c11e-.3\u201d is not of the form \"1.0\"";
+    QTest::newRow("version 0.0") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "0.0"})")
+                                 << "its file format 0.0 is not one that this version reads (1.x)";
+    QTest::newRow("a newer version, nothing else") << QByteArray(R"({"controls": {}, "format": "application/x-quelmar-estimate", "locale": {}, "version": "2.0"})")
+                                                   << "it was saved by a newer version of Quelmar Basic (file format 2.0; this version reads 1.x)";
+    QTest::newRow("a misspelt part") << QByteArray(R"({"format": "application/x-quelmar-estimate", "locaAle": {"decimdDt": ["2027-03-16", "0"]}, "version": "1.0"})")
+                                     << "the value \u201clocale\u201d is missing";
+    QTest::newRow("no state") << QByteArray(R"({"controls": {"Dbnull": {"text": "x"}}, "format": "application/x-quelmar-estimate", "locale": {"decimalSeparator": ".", "shortDateFormat": "d MMM yyyy"}, "version": "1.0"})")
+                              << "the value \u201cstate\u201d is missing";
+    QTest::newRow("an empty date pattern") << QByteArray(R"({"format": "application/x-quelmar-estimate", "locale": {"decimalSeparator": ".", "shortDateFormat": ""}, "version": "1.0"})")
+                                           << "the value \u201clocale.shortDateFormat\u201d must be a date pattern of 1 to 64 characters";
+    QTest::newRow("a good file") << EstimateToJson(Sample()) << "";
 }
 
 void TestEstimateFile::fuzzCases()

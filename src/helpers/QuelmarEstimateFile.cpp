@@ -60,6 +60,25 @@ QString Quoted(const QString &text)
     return QStringLiteral("\u201c") + text + QStringLiteral("\u201d");
 }
 
+// A text of the file as a message shows it: control characters escaped, a
+// long text cut.
+QString Excerpt(const QString &text)
+{
+    constexpr qsizetype kLongest = 40;
+    QString shown;
+    for (const QChar c : text.left(kLongest)) {
+        if (c == u'\n')
+            shown += QStringLiteral("\\n");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    if (text.size() > kLongest)
+        shown += QStringLiteral("\u2026");
+    return Quoted(shown);
+}
+
 // The field list, once for the writer, the reader and the comparison. E is
 // TEstimate or const TEstimate; the visitor gets each member under its name.
 template <typename E, typename V>
@@ -580,7 +599,7 @@ QByteArray Fingerprint(const TEstimate &e)
 
 QString VersionText(const QJsonValue &version)
 {
-    return version.isString() ? version.toString() : QStringLiteral("(none)");
+    return version.isString() ? Excerpt(version.toString()) : Quoted(QStringLiteral("(none)"));
 }
 
 } // namespace
@@ -614,17 +633,21 @@ QByteArray EstimateToJson(const TEstimate &estimate)
 
 TEstimate EstimateFromJson(const QByteArray &json)
 {
+    if (json.trimmed().isEmpty())
+        Fail(QStringLiteral("it is empty"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
         if (error.offset >= json.size())
-            Fail(QStringLiteral("it is cut short: the JSON text ends after %1 bytes (%2)").arg(json.size()).arg(error.errorString()));
+            Fail(QStringLiteral("it is cut short: the JSON text ends after %1 (%2)")
+                     .arg(json.size() == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(json.size()),
+                          error.errorString()));
         Fail(QStringLiteral("it is not valid JSON: %1 at byte %2").arg(error.errorString()).arg(error.offset));
     }
     const QJsonObject root = document.object();
     const QJsonValue format = root.value(QStringLiteral("format"));
     if (!document.isObject() || format.toString() != QLatin1String(kEstimateFormat)) {
-        Fail(format.isString() ? QStringLiteral("it is not a Quelmar Basic estimate but of the format %1").arg(Quoted(format.toString()))
+        Fail(format.isString() ? QStringLiteral("it is not a Quelmar Basic estimate but of the format %1").arg(Excerpt(format.toString()))
                                : QStringLiteral("it is not a Quelmar Basic estimate"));
     }
     // "major.minor", both in digits.
@@ -639,7 +662,7 @@ TEstimate EstimateFromJson(const QByteArray &json)
             && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     };
     if (!version.isString() || parts.size() != 2 || !allDigits(parts[0]) || !allDigits(parts[1]) || !majorOk || !minorOk)
-        Fail(QStringLiteral("its format version %1 is not of the form \"1.0\"").arg(Quoted(VersionText(version))));
+        Fail(QStringLiteral("its format version %1 is not of the form \"1.0\"").arg(VersionText(version)));
     if (major > kEstimateMajorVersion)
         Fail(QStringLiteral("it was saved by a newer version of Quelmar Basic (file format %1; this version reads %2.x)")
                  .arg(version.toString())
