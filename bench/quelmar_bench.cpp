@@ -85,7 +85,8 @@ private:
 
 struct TProgramWindows {
     std::unique_ptr<TQuelmarMainFm> main = std::make_unique<TQuelmarMainFm>();
-    std::unique_ptr<TQuelmarHelpFm> help = std::make_unique<TQuelmarHelpFm>();
+    std::unique_ptr<TQuelmarHelpFm> help = std::make_unique<TQuelmarHelpFm>(main->VersionAndBuildLb->text());
+    TProgramWindows() { main->SetHelpWindow(help.get()); }
     ~TProgramWindows() { help.reset(); }
 };
 

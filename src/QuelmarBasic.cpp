@@ -18,7 +18,8 @@ int main(int argc, char *argv[])
         return commandLine.exitCode;
     }
     TQuelmarMainFm mainFm;
-    TQuelmarHelpFm helpFm;
+    TQuelmarHelpFm helpFm(mainFm.VersionAndBuildLb->text());
+    mainFm.SetHelpWindow(&helpFm);
     mainFm.show();
     if (!commandLine.file.isEmpty())
         mainFm.Document().OpenFile(commandLine.file);

@@ -4,29 +4,23 @@
 #include "QuelmarDesktop.h"
 #include "QuelmarDocument.h"
 #include "QuelmarHelpUn.h"
+#include "QuelmarGuard.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
+#include "QuelmarTexts.h"
 
 #include <QEvent>
 
 using namespace Quelmar;
 
-TQuelmarMainFm *QuelmarMainFm = nullptr;
-
 TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
 {
-    QuelmarMainFm = this;
     setupUi(this);
+    m_parameters = ParameterTable();
     bindEvents();
     FitForDesktop(*this); // names for assistive technologies, sharp pictures
     FormCreate(this);
     m_document = new TQuelmarDocument(*this);
-}
-
-TQuelmarMainFm::~TQuelmarMainFm()
-{
-    if (QuelmarMainFm == this)
-        QuelmarMainFm = nullptr;
 }
 
 void TQuelmarMainFm::bindEvents()
@@ -43,39 +37,44 @@ void TQuelmarMainFm::bindEvents()
     ProjectEndDE->OnChange = bind(&TQuelmarMainFm::ProjectEndDEChange);
     ResourcesLowEd->OnExit = bind(&TQuelmarMainFm::ResourcesLowEdExit);
     ResourcesHighEd->OnExit = bind(&TQuelmarMainFm::ResourcesHighEdExit);
-    TimeLockCB->OnChange = bind(&TQuelmarMainFm::TimeLockCBChange);
-    ScopeLockCB->OnChange = bind(&TQuelmarMainFm::ScopeLockCBChange);
-    QualityLockCB->OnChange = bind(&TQuelmarMainFm::QualityLockCBChange);
-    ResourcesLockCB->OnChange = bind(&TQuelmarMainFm::ResourcesLockCBChange);
+    for (TCheckBox *lock : LockBoxes())
+        lock->OnChange = bind(&TQuelmarMainFm::LockCBChange);
     SimulationSw->OnSwitch = bind(&TQuelmarMainFm::SimulationSwSwitch);
     ResetBtn->OnClick = bind(&TQuelmarMainFm::ResetBtnClick);
     HelpBtn->OnClick = bind(&TQuelmarMainFm::HelpBtnClick);
 }
 
-void TQuelmarMainFm::FormCreate(QObject *Sender)
+std::array<TCheckBox *, 4> TQuelmarMainFm::LockBoxes() const
 {
-    S.FormIsCreating = true;
+    return {TimeLockCB, ScopeLockCB, QualityLockCB, ResourcesLockCB};
+}
+
+std::array<QWidget *, 8> TQuelmarMainFm::ModeInputs() const
+{
+    return {TimeTb, ProjectEndDE, ProjectStartDE, ResourcesLowEd, ResourcesHighEd, ScopeTB, QualityTB, ResourcesTB};
+}
+
+void TQuelmarMainFm::FormCreate(QObject *)
+{
+    const TGuardFlag creating(S.FormIsCreating);
     S.LocksAreChanging = false;
     VersionAndBuildLb->setVisible(false);
     ProjectStartDE->SetDate(Today());
     S.Calibrating = true;
     S.Simulating = false;
     S.SimulationStarted = false;
-    for (QWidget *control : {static_cast<QWidget *>(TimeTb), static_cast<QWidget *>(ProjectEndDE),
-                             static_cast<QWidget *>(ScopeTB), static_cast<QWidget *>(QualityTB),
-                             static_cast<QWidget *>(ResourcesTB), static_cast<QWidget *>(ResourcesHighEd)})
-        control->setEnabled(true);
+    for (QWidget *input : ModeInputs())
+        input->setEnabled(true);
     ResourcesMiddleEd->setEnabled(false);
-    ResourcesLowEd->setEnabled(true);
-    for (TCheckBox *lock : {TimeLockCB, ScopeLockCB, QualityLockCB, ResourcesLockCB})
+    for (TCheckBox *lock : LockBoxes())
         lock->SetIsChecked(false);
-    for (TCheckBox *lock : {TimeLockCB, ScopeLockCB, QualityLockCB, ResourcesLockCB})
+    for (TCheckBox *lock : LockBoxes())
         lock->setEnabled(false);
     S.NumberOfLocks = 0;
     S.EndOfScaleDt = IncMonth(TDate(StartDate()), 3);
     ShowEndOfScale();
     S.UserMovingTimeSlider = false;
-    CalculateDatesFromTimeSlider(Sender);
+    CalculateDatesFromTimeSlider();
     S.EfficiencyFactor = 0.6f;
     S.ResourcesHiFTE = 30;
     ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
@@ -83,13 +82,12 @@ void TQuelmarMainFm::FormCreate(QObject *Sender)
     ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
     S.ResourcesMiddleFTE = ToSingle(double(S.ResourcesLowFTE) + (double(S.ResourcesHiFTE) - double(S.ResourcesLowFTE)) / 2);
     ResourcesMiddleEd->setText(FormatFTE(S.ResourcesMiddleFTE));
-    CalculateResourcesFromResourceSlider(Sender);
-    CalculatePercentageFromScopeSlider(Sender);
-    CalculatePercentageFromQualitySlider(Sender);
-    SaveCalibratedValues(Sender);
-    UserInfoLb->setText(QStringLiteral("Calibrate sliders according to estimates and other parameters"));
-    SetHintTextForSliders(Sender);
-    S.FormIsCreating = false;
+    CalculateResourcesFromResourceSlider();
+    CalculatePercentageFromScopeSlider();
+    CalculatePercentageFromQualitySlider();
+    SaveCalibratedValues();
+    UserInfoLb->setText(Texts::CalibrateInfo());
+    SetHintTextForSliders();
 }
 
 void TQuelmarMainFm::FormActivate(QObject *)
@@ -99,14 +97,15 @@ void TQuelmarMainFm::FormActivate(QObject *)
 
 void TQuelmarMainFm::HelpBtnClick(QObject *)
 {
-    QuelmarHelpFm->ShowAndActivate();
+    if (m_help)
+        m_help->ShowAndActivate();
 }
 
 void TQuelmarMainFm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        RunUserAction(this, [this] { FormActivate(this); });
+        RunUserAction([this] { FormActivate(this); });
 }
 
 void TQuelmarMainFm::showEvent(QShowEvent *event)

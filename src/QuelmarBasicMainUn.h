@@ -8,24 +8,26 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 
-class TQuelmarMainFm;
 class TQuelmarHelpFm;
 class TQuelmarDocument;
 
-// The one main window and the one help window of the program.
-extern TQuelmarMainFm *QuelmarMainFm;
-extern TQuelmarHelpFm *QuelmarHelpFm;
-
 // The main window: the controls, the estimation state and every operation of
 // the tool. Each control is a member under its name (from the .ui description).
+// The event handlers take the control that raised the event; the operations
+// they call take nothing.
 class TQuelmarMainFm : public QWidget, public Ui::TQuelmarMainFm {
     Q_OBJECT
 
+    enum class TParameter { Time, Scope, Quality, Resources };
+
 public:
     explicit TQuelmarMainFm(QWidget *parent = nullptr);
-    ~TQuelmarMainFm() override;
+
+    // The window that "?" shows; built after this one, as the program starts.
+    void SetHelpWindow(TQuelmarHelpFm *help) { m_help = help; }
 
     // Start-up and the shell.
     void FormCreate(QObject *Sender);
@@ -34,49 +36,46 @@ public:
 
     // Time.
     void TimeTbChange(QObject *Sender);
-    void CalculateDatesFromTimeSlider(QObject *Sender);
-    void CalculateTimeSliderFromDates(QObject *Sender);
+    void CalculateDatesFromTimeSlider();
+    void CalculateTimeSliderFromDates();
     void ProjectEndDEChange(QObject *Sender);
     void ProjectStartDEChange(QObject *Sender);
     void ProjectStartDEExit(QObject *Sender);
 
     // Scope and quality.
-    void ScopeTBChange(QObject *Sender);
-    void QualityTBChange(QObject *Sender);
-    void CalculatePercentageFromScopeSlider(QObject *Sender);
-    void CalculatePercentageFromQualitySlider(QObject *Sender);
-    void CalculateScopeSliderFromPercentage(QObject *Sender);
-    void CalculateQualitySliderFromPercentage(QObject *Sender);
+    void ScopeTBChange(QObject *) { ParameterSliderChange(TParameter::Scope); }
+    void QualityTBChange(QObject *) { ParameterSliderChange(TParameter::Quality); }
+    void CalculatePercentageFromScopeSlider();
+    void CalculatePercentageFromQualitySlider();
+    void CalculateScopeSliderFromPercentage();
+    void CalculateQualitySliderFromPercentage();
     static QString ReturnQualityText(std::int32_t QualityPercentage);
 
     // Resources.
-    void ResourcesTBChange(QObject *Sender);
-    void CalculateResourcesFromResourceSlider(QObject *Sender);
-    void CalculateResourceSliderFromFTE(QObject *Sender);
+    void ResourcesTBChange(QObject *) { ParameterSliderChange(TParameter::Resources); }
+    void CalculateResourcesFromResourceSlider();
+    void CalculateResourceSliderFromFTE();
     void ResourcesHighEdExit(QObject *Sender);
     void ResourcesLowEdExit(QObject *Sender);
 
     // Workdays overview.
-    void CalculateAndShowWorkdays(QObject *Sender);
+    void CalculateAndShowWorkdays();
 
-    // Locks.
-    void CheckLocksEnableSimulation(QObject *Sender);
-    void TimeLockCBChange(QObject *Sender);
-    void ScopeLockCBChange(QObject *Sender);
-    void QualityLockCBChange(QObject *Sender);
-    void ResourcesLockCBChange(QObject *Sender);
+    // Locks: the change handler of each of the four lock boxes.
+    void LockCBChange(QObject *Sender);
+    void CheckLocksEnableSimulation();
 
     // Modes, snapshot and reset.
     void SimulationSwSwitch(QObject *Sender);
-    void SaveCalibratedValues(QObject *Sender);
     void ResetBtnClick(QObject *Sender);
-    void SetHintTextForSliders(QObject *Sender);
+    void SaveCalibratedValues();
+    void SetHintTextForSliders();
 
     // The project triangle.
-    void CalculateTimeFromTriangle(QObject *Sender);
-    void CalculateScopeFromTriangle(QObject *Sender);
-    void CalculateQualityFromTriangle(QObject *Sender);
-    void CalculateResourcesFromTriangle(QObject *Sender);
+    void CalculateTimeFromTriangle();
+    void CalculateScopeFromTriangle();
+    void CalculateQualityFromTriangle();
+    void CalculateResourcesFromTriangle();
 
     // The estimation state, readable by tests and benchmarks.
     using TState = Quelmar::TEstimationState;
@@ -99,18 +98,35 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    enum class TParameter { Time, Scope, Quality, Resources };
+    // What the propagation does with each parameter, in the order Time, Scope,
+    // Quality, Resources.
+    struct TParameterOps {
+        Quelmar::TTrackBar *slider;
+        Quelmar::TCheckBox *lock;
+        void (TQuelmarMainFm::*fromSlider)(); // its own value from its slider
+        void (TQuelmarMainFm::*solve)();      // its value from the triangle
+        void (TQuelmarMainFm::*position)();   // its slider from its value
+        bool (*leftLimit)(const TState &);    // nullptr: no limit
+        void (TQuelmarMainFm::*toLimit)();
+    };
+    const TParameterOps &Ops(TParameter P) const { return m_parameters[std::size_t(P)]; }
+    std::array<TParameterOps, 4> ParameterTable();
 
     void bindEvents();
 
+    // The change handler of the scope, quality and resources sliders.
+    void ParameterSliderChange(TParameter Moved);
     // The propagation of a slider move in simulation mode.
-    void Propagate(TParameter Moved, QObject *Sender);
-    void RecomputeParameter(TParameter P, TParameter Moved, QObject *Sender);
-    void SolveParameter(TParameter P, QObject *Sender);
-    void PositionSlider(TParameter P, QObject *Sender);
-    bool LeftLimit(TParameter P) const;
-    void SetToLimit(TParameter P);
-    bool IsLocked(TParameter P) const;
+    void Propagate(TParameter Moved);
+    void RecomputeParameter(TParameter P, TParameter Moved);
+    void TimeToLimit();
+    void ScopeToLimit();
+    void QualityToLimit();
+
+    // The lock boxes, and the inputs that the mode switch enables and disables
+    // together.
+    std::array<Quelmar::TCheckBox *, 4> LockBoxes() const;
+    std::array<QWidget *, 8> ModeInputs() const;
 
     // A new end of the resources range typed into the edit being left; false
     // when the range is refused.
@@ -147,6 +163,8 @@ private:
     void ShowQualityPercentage();
 
     TState S;
+    std::array<TParameterOps, 4> m_parameters;
+    TQuelmarHelpFm *m_help = nullptr;
     bool m_placed = false;
     TQuelmarDocument *m_document = nullptr;
 };

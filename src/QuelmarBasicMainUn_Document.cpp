@@ -118,7 +118,7 @@ void TQuelmarMainFm::Restore(const TEstimate &estimate)
     ResourcesLowEd->setEnabled(C.ResourcesLowEd.enabled);
     ResourcesHighEd->setEnabled(C.ResourcesHighEd.enabled);
     QualityPanel->setVisible(C.QualityPanelVisible);
-    SetHintTextForSliders(this);
+    SetHintTextForSliders();
 
     // A range the user typed before is gone: leaving its edit checks nothing.
     ResourcesLowEd->TakePendingExit();
@@ -130,7 +130,7 @@ bool TQuelmarMainFm::CheckTypedRange()
     for (TEdit *edit : {ResourcesLowEd, ResourcesHighEd}) {
         if (edit->TakePendingExit()) {
             bool taken = false;
-            return RunUserAction(edit, [&] { taken = TakeTypedRange(edit); }) && taken;
+            return RunUserAction([&] { taken = TakeTypedRange(edit); }) && taken;
         }
     }
     return true;

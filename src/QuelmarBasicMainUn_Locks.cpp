@@ -1,12 +1,14 @@
 // The lock boxes: exactly two unlocked parameters can be simulated.
 #include "QuelmarBasicMainUn.h"
 
-void TQuelmarMainFm::CheckLocksEnableSimulation(QObject *)
+#include "QuelmarTexts.h"
+
+void TQuelmarMainFm::CheckLocksEnableSimulation()
 {
     if (S.LocksAreChanging)
         return;
     S.NumberOfLocks = 0;
-    for (const Quelmar::TCheckBox *lock : {TimeLockCB, ScopeLockCB, QualityLockCB, ResourcesLockCB}) {
+    for (const Quelmar::TCheckBox *lock : LockBoxes()) {
         if (lock->IsChecked())
             ++S.NumberOfLocks;
     }
@@ -26,28 +28,13 @@ void TQuelmarMainFm::CheckLocksEnableSimulation(QObject *)
         QualityTB->setEnabled(!QualityLockCB->IsChecked());
         ResourcesTB->setEnabled(!ResourcesLockCB->IsChecked());
         ResourcesHighEd->setEnabled(ResourcesTB->isEnabled());
-        UserInfoLb->setText(QStringLiteral("Simulate by moving sliders up and down"));
+        UserInfoLb->setText(Quelmar::Texts::SimulateInfo());
     } else {
-        UserInfoLb->setText(QStringLiteral("Unlock exactly two sliders to simulate"));
+        UserInfoLb->setText(Quelmar::Texts::UnlockInfo());
     }
 }
 
-void TQuelmarMainFm::TimeLockCBChange(QObject *Sender)
+void TQuelmarMainFm::LockCBChange(QObject *)
 {
-    CheckLocksEnableSimulation(Sender);
-}
-
-void TQuelmarMainFm::ScopeLockCBChange(QObject *Sender)
-{
-    CheckLocksEnableSimulation(Sender);
-}
-
-void TQuelmarMainFm::QualityLockCBChange(QObject *Sender)
-{
-    CheckLocksEnableSimulation(Sender);
-}
-
-void TQuelmarMainFm::ResourcesLockCBChange(QObject *Sender)
-{
-    CheckLocksEnableSimulation(Sender);
+    CheckLocksEnableSimulation();
 }

@@ -1,63 +1,52 @@
 // The mode switch, the calibration snapshot and the reset.
 #include "QuelmarBasicMainUn.h"
 
+#include "QuelmarGuard.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
+#include "QuelmarTexts.h"
 
 using namespace Quelmar;
 
 void TQuelmarMainFm::SimulationSwSwitch(QObject *Sender)
 {
-    const std::initializer_list<TCheckBox *> locks = {TimeLockCB, ScopeLockCB, QualityLockCB, ResourcesLockCB};
-    const std::initializer_list<QWidget *> inputs = {TimeTb, ProjectEndDE, ProjectStartDE, ResourcesLowEd,
-                                                     ResourcesHighEd, ScopeTB, QualityTB, ResourcesTB};
-    if (SimulationSw->IsChecked()) {
-        CalibrationLb->setEnabled(false);
-        SimulationLb->setEnabled(true);
-        ResetBtn->setEnabled(true);
-        S.Calibrating = false;
-        S.Simulating = true;
-        for (QWidget *input : inputs)
-            input->setEnabled(false);
-        S.LocksAreChanging = true;
-        for (TCheckBox *lock : locks)
-            lock->SetIsChecked(true);
-        S.LocksAreChanging = false;
-        CheckLocksEnableSimulation(Sender);
+    const bool simulate = SimulationSw->IsChecked();
+    CalibrationLb->setEnabled(!simulate);
+    SimulationLb->setEnabled(simulate);
+    ResetBtn->setEnabled(simulate);
+    S.Calibrating = !simulate;
+    S.Simulating = simulate;
+    for (QWidget *input : ModeInputs())
+        input->setEnabled(!simulate);
+    {
+        const TGuardFlag changing(S.LocksAreChanging);
+        for (TCheckBox *lock : LockBoxes())
+            lock->SetIsChecked(simulate);
+    }
+    if (simulate) {
+        CheckLocksEnableSimulation();
         S.NumberOfLocks = 4;
-        for (TCheckBox *lock : locks)
+        for (TCheckBox *lock : LockBoxes())
             lock->setEnabled(true);
-        SaveCalibratedValues(Sender);
+        SaveCalibratedValues();
         // The relationship of the triangle as it stands now.
         SplitResources();
         S.PT_CalibrationFactorReal =
             double(S.PT_ProjectDuration) * double(S.ResourcesProgressPart) / double(S.PT_ScopePercentage);
         if (QualityTB->Value() == QualityTB->Max())
             QualityPanel->setVisible(false);
-        SetHintTextForSliders(Sender);
-        return;
+    } else {
+        S.NumberOfLocks = 0;
+        for (TCheckBox *lock : LockBoxes())
+            lock->setEnabled(false);
+        ResetBtnClick(Sender);
+        UserInfoLb->setText(Texts::CalibrateInfo());
+        QualityPanel->setVisible(true);
     }
-    CalibrationLb->setEnabled(true);
-    SimulationLb->setEnabled(false);
-    ResetBtn->setEnabled(false);
-    S.Calibrating = true;
-    S.Simulating = false;
-    for (QWidget *input : inputs)
-        input->setEnabled(true);
-    S.LocksAreChanging = true;
-    for (TCheckBox *lock : locks)
-        lock->SetIsChecked(false);
-    S.LocksAreChanging = false;
-    S.NumberOfLocks = 0;
-    for (TCheckBox *lock : locks)
-        lock->setEnabled(false);
-    ResetBtnClick(Sender);
-    UserInfoLb->setText(QStringLiteral("Calibrate sliders according to estimates and other parameters"));
-    QualityPanel->setVisible(true);
-    SetHintTextForSliders(Sender);
+    SetHintTextForSliders();
 }
 
-void TQuelmarMainFm::SaveCalibratedValues(QObject *)
+void TQuelmarMainFm::SaveCalibratedValues()
 {
     S.CalibratedProjectDuration = S.PT_ProjectDuration;
     S.CalibratedDateSelectedDt = S.DateSelectedDt;
@@ -76,14 +65,14 @@ void TQuelmarMainFm::SaveCalibratedValues(QObject *)
     S.CalibratedBudgetPosition = ResourcesTB->Value();
 }
 
-void TQuelmarMainFm::ResetBtnClick(QObject *Sender)
+void TQuelmarMainFm::ResetBtnClick(QObject *)
 {
     WriteParameters({S.CalibratedProjectDuration, S.CalibratedDateSelectedDt, S.CalibratedFromDateDt,
                      S.CalibratedToDateDt, S.CalibratedTimePosition, S.CalibratedScopePercentage,
                      S.CalibratedScopePosition, S.CalibratedQualityPercentage, S.CalibratedQualityDescription,
                      S.CalibratedQualityPosition, S.CalibratedResourcesLowFTE, S.CalibratedResourcesHiFTE,
                      S.CalibratedResourcesMiddleFTE, S.CalibratedResourcesInFTE, S.CalibratedBudgetPosition});
-    CalculateAndShowWorkdays(Sender);
+    CalculateAndShowWorkdays();
 }
 
 // Writes the parameters back as they were taken: every field, slider, date and
@@ -91,12 +80,9 @@ void TQuelmarMainFm::ResetBtnClick(QObject *Sender)
 // half-written values. Reset and opening a file both come this way.
 void TQuelmarMainFm::WriteParameters(const TParameterValues &V)
 {
-    const bool wasCreating = S.FormIsCreating;
-    const bool wasMovingTime = S.UserMovingTimeSlider;
-    const bool wasStarted = S.SimulationStarted;
-    S.FormIsCreating = true;       // keeps the start date's handler out
-    S.UserMovingTimeSlider = true; // keeps the end date's handler out
-    S.SimulationStarted = true;    // keeps the slider handlers out
+    const TGuardFlag startDateHandlerOut(S.FormIsCreating);
+    const TGuardFlag endDateHandlerOut(S.UserMovingTimeSlider);
+    const TGuardFlag sliderHandlersOut(S.SimulationStarted);
 
     ProjectStartDE->SetDate(V.FromDateDt);
     S.PT_ProjectDuration = V.ProjectDuration;
@@ -126,25 +112,13 @@ void TQuelmarMainFm::WriteParameters(const TParameterValues &V)
     ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
     ResourcesMiddleEd->setText(FormatFTE(S.ResourcesMiddleFTE));
     ResourcesTotalFTEEd->setText(FormatFTE(S.PT_ResourcesTotalFTE));
-
-    S.FormIsCreating = wasCreating;
-    S.UserMovingTimeSlider = wasMovingTime;
-    S.SimulationStarted = wasStarted;
 }
 
-void TQuelmarMainFm::SetHintTextForSliders(QObject *)
+void TQuelmarMainFm::SetHintTextForSliders()
 {
-    if (S.Calibrating) {
-        TimeTb->setToolTip(QStringLiteral("Move slider up or down to set the time plan based on estimates"));
-        ScopeTB->setToolTip(QStringLiteral("Move slider up or down to set the scope based on estimates"));
-        QualityTB->setToolTip(
-            QStringLiteral("Move slider up or down to set the percentage of time used on quality activities"));
-        ResourcesTB->setToolTip(
-            QStringLiteral("Move slider up or down to set the number of resources working on scope and quality"));
-    } else {
-        TimeTb->setToolTip(QStringLiteral("Simulate changes to time plan by moving slider up or down"));
-        ScopeTB->setToolTip(QStringLiteral("Simulate changes to scope by moving slider up or down"));
-        QualityTB->setToolTip(QStringLiteral("Simulate changes to quality percentage by moving slider up or down"));
-        ResourcesTB->setToolTip(QStringLiteral("Simulate changes to resource plan by moving slider up or down"));
-    }
+    const Texts::TSliderHints hints = S.Calibrating ? Texts::CalibrationHints() : Texts::SimulationHints();
+    Ops(TParameter::Time).slider->setToolTip(hints.time);
+    Ops(TParameter::Scope).slider->setToolTip(hints.scope);
+    Ops(TParameter::Quality).slider->setToolTip(hints.quality);
+    Ops(TParameter::Resources).slider->setToolTip(hints.resources);
 }

@@ -3,125 +3,86 @@
 // follows.
 #include "QuelmarBasicMainUn.h"
 
+#include "QuelmarGuard.h"
 #include "QuelmarText.h"
 
 using namespace Quelmar;
 
-void TQuelmarMainFm::Propagate(TParameter Moved, QObject *Sender)
+std::array<TQuelmarMainFm::TParameterOps, 4> TQuelmarMainFm::ParameterTable()
 {
-    S.SimulationStarted = true;
+    using M = TQuelmarMainFm;
+    return {{
+        {TimeTb, TimeLockCB, &M::CalculateDatesFromTimeSlider, &M::CalculateTimeFromTriangle,
+         &M::CalculateTimeSliderFromDates, [](const TState &s) { return s.PT_ProjectDuration < 1; }, &M::TimeToLimit},
+        {ScopeTB, ScopeLockCB, &M::CalculatePercentageFromScopeSlider, &M::CalculateScopeFromTriangle,
+         &M::CalculateScopeSliderFromPercentage, [](const TState &s) { return s.PT_ScopePercentage > 100; },
+         &M::ScopeToLimit},
+        {QualityTB, QualityLockCB, &M::CalculatePercentageFromQualitySlider, &M::CalculateQualityFromTriangle,
+         &M::CalculateQualitySliderFromPercentage, [](const TState &s) { return s.PT_QualityPercentage < 0; },
+         &M::QualityToLimit},
+        // Resources have no limit: the solver widens their range instead.
+        {ResourcesTB, ResourcesLockCB, &M::CalculateResourcesFromResourceSlider, &M::CalculateResourcesFromTriangle,
+         &M::CalculateResourceSliderFromFTE, nullptr, nullptr},
+    }};
+}
+
+void TQuelmarMainFm::ParameterSliderChange(TParameter Moved)
+{
+    if (S.SimulationStarted)
+        return;
+    (this->*Ops(Moved).fromSlider)();
+    if (!S.Calibrating)
+        Propagate(Moved);
+}
+
+void TQuelmarMainFm::Propagate(TParameter Moved)
+{
+    const TGuardFlag propagating(S.SimulationStarted);
     for (TParameter P : {TParameter::Time, TParameter::Scope, TParameter::Quality, TParameter::Resources}) {
-        if (P != Moved && !IsLocked(P))
-            RecomputeParameter(P, Moved, Sender);
+        if (P != Moved && !Ops(P).lock->IsChecked())
+            RecomputeParameter(P, Moved);
     }
-    S.SimulationStarted = false;
 }
 
-void TQuelmarMainFm::RecomputeParameter(TParameter P, TParameter Moved, QObject *Sender)
+void TQuelmarMainFm::RecomputeParameter(TParameter P, TParameter Moved)
 {
-    SolveParameter(P, Sender);
-    if (LeftLimit(P)) {
-        SetToLimit(P);
+    const TParameterOps &recomputed = Ops(P);
+    (this->*recomputed.solve)();
+    if (recomputed.leftLimit && recomputed.leftLimit(S)) {
+        (this->*recomputed.toLimit)();
         // The moved parameter gives way so that the triangle holds at the limit.
-        SolveParameter(Moved, Sender);
-        if (P == TParameter::Time || Moved == TParameter::Time) {
-            PositionSlider(TParameter::Time, Sender);
-            PositionSlider(P == TParameter::Time ? Moved : P, Sender);
-        } else {
-            PositionSlider(Moved, Sender);
-            PositionSlider(P, Sender);
-        }
+        (this->*Ops(Moved).solve)();
+        // Time goes first: its positioning settles the end date and the end of
+        // scale, which a nested run of the other slider's handler reads.
+        TParameter first = Moved;
+        TParameter second = P;
+        if (P == TParameter::Time)
+            std::swap(first, second);
+        (this->*Ops(first).position)();
+        (this->*Ops(second).position)();
     }
-    PositionSlider(P, Sender);
+    (this->*recomputed.position)();
 }
 
-bool TQuelmarMainFm::IsLocked(TParameter P) const
+void TQuelmarMainFm::TimeToLimit()
 {
-    switch (P) {
-    case TParameter::Time:
-        return TimeLockCB->IsChecked();
-    case TParameter::Scope:
-        return ScopeLockCB->IsChecked();
-    case TParameter::Quality:
-        return QualityLockCB->IsChecked();
-    case TParameter::Resources:
-        return ResourcesLockCB->IsChecked();
-    }
-    return true;
+    S.PT_ProjectDuration = 1;
+    DurationEd->setText(QStringLiteral("1"));
+    S.DateSelectedDt = TDate(StartDate());
+    ProjectEndDE->SetDate(S.DateSelectedDt);
 }
 
-void TQuelmarMainFm::SolveParameter(TParameter P, QObject *Sender)
+void TQuelmarMainFm::ScopeToLimit()
 {
-    switch (P) {
-    case TParameter::Time:
-        CalculateTimeFromTriangle(Sender);
-        break;
-    case TParameter::Scope:
-        CalculateScopeFromTriangle(Sender);
-        break;
-    case TParameter::Quality:
-        CalculateQualityFromTriangle(Sender);
-        break;
-    case TParameter::Resources:
-        CalculateResourcesFromTriangle(Sender);
-        break;
-    }
+    S.PT_ScopePercentage = 100;
+    ShowScopePercentage();
 }
 
-void TQuelmarMainFm::PositionSlider(TParameter P, QObject *Sender)
+void TQuelmarMainFm::QualityToLimit()
 {
-    switch (P) {
-    case TParameter::Time:
-        CalculateTimeSliderFromDates(Sender);
-        break;
-    case TParameter::Scope:
-        CalculateScopeSliderFromPercentage(Sender);
-        break;
-    case TParameter::Quality:
-        CalculateQualitySliderFromPercentage(Sender);
-        break;
-    case TParameter::Resources:
-        CalculateResourceSliderFromFTE(Sender);
-        break;
-    }
-}
-
-bool TQuelmarMainFm::LeftLimit(TParameter P) const
-{
-    switch (P) {
-    case TParameter::Time:
-        return S.PT_ProjectDuration < 1;
-    case TParameter::Scope:
-        return S.PT_ScopePercentage > 100;
-    case TParameter::Quality:
-        return S.PT_QualityPercentage < 0;
-    case TParameter::Resources:
-        return false; // the solver widens the range instead
-    }
-    return false;
-}
-
-void TQuelmarMainFm::SetToLimit(TParameter P)
-{
-    switch (P) {
-    case TParameter::Time:
-        S.PT_ProjectDuration = 1;
-        DurationEd->setText(QStringLiteral("1"));
-        S.DateSelectedDt = TDate(StartDate());
-        ProjectEndDE->SetDate(S.DateSelectedDt);
-        break;
-    case TParameter::Scope:
-        S.PT_ScopePercentage = 100;
-        ScopePercentageEd->setText(QStringLiteral("100"));
-        break;
-    case TParameter::Quality:
-        S.PT_QualityPercentage = 0;
-        QualityPercentageEd->setText(QStringLiteral("0"));
-        // The description follows the limited value, not the negative solve.
-        S.QualityDescription = ReturnQualityText(S.PT_QualityPercentage);
-        QualityQualityEd->setText(S.QualityDescription);
-        break;
-    case TParameter::Resources:
-        break;
-    }
+    S.PT_QualityPercentage = 0;
+    ShowQualityPercentage();
+    // The description follows the limited value, not the negative solve.
+    S.QualityDescription = ReturnQualityText(S.PT_QualityPercentage);
+    QualityQualityEd->setText(S.QualityDescription);
 }

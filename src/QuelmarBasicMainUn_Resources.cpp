@@ -7,16 +7,7 @@
 
 using namespace Quelmar;
 
-void TQuelmarMainFm::ResourcesTBChange(QObject *Sender)
-{
-    if (S.SimulationStarted)
-        return;
-    CalculateResourcesFromResourceSlider(Sender);
-    if (!S.Calibrating)
-        Propagate(TParameter::Resources, Sender);
-}
-
-void TQuelmarMainFm::CalculateResourcesFromResourceSlider(QObject *Sender)
+void TQuelmarMainFm::CalculateResourcesFromResourceSlider()
 {
     // The low edit's text is the low end's own copy; the mapping uses it whole.
     S.ResourcesLowFTE = float(Round(StrToFloat(ResourcesLowEd->text())));
@@ -29,10 +20,10 @@ void TQuelmarMainFm::CalculateResourcesFromResourceSlider(QObject *Sender)
     const std::int64_t scale = Round(double(ResourcesTB->Max()) - double(ResourcesTB->Min()));
     S.PT_ResourcesTotalFTE = ToSingle((high - low) * double(stepsFromBottom) / double(scale) + low);
     ResourcesTotalFTEEd->setText(FormatFTE(S.PT_ResourcesTotalFTE));
-    CalculateAndShowWorkdays(Sender);
+    CalculateAndShowWorkdays();
 }
 
-void TQuelmarMainFm::CalculateResourceSliderFromFTE(QObject *)
+void TQuelmarMainFm::CalculateResourceSliderFromFTE()
 {
     const double max = ResourcesTB->Max();
     const double min = ResourcesTB->Min();

@@ -22,34 +22,16 @@ void PlaceSliderAtPercentage(TTrackBar *slider, std::int32_t percentage)
 
 } // namespace
 
-void TQuelmarMainFm::ScopeTBChange(QObject *Sender)
-{
-    if (S.SimulationStarted)
-        return;
-    CalculatePercentageFromScopeSlider(Sender);
-    if (!S.Calibrating)
-        Propagate(TParameter::Scope, Sender);
-}
-
-void TQuelmarMainFm::QualityTBChange(QObject *Sender)
-{
-    if (S.SimulationStarted)
-        return;
-    CalculatePercentageFromQualitySlider(Sender);
-    if (!S.Calibrating)
-        Propagate(TParameter::Quality, Sender);
-}
-
-void TQuelmarMainFm::CalculatePercentageFromScopeSlider(QObject *Sender)
+void TQuelmarMainFm::CalculatePercentageFromScopeSlider()
 {
     const std::int64_t value = Round(ScopeTB->Value());
     const std::int64_t max = Round(ScopeTB->Max());
     S.PT_ScopePercentage = Low32(Sub64(100, Div64(Mul64(value, 100), max)));
     ShowScopePercentage();
-    CalculateAndShowWorkdays(Sender);
+    CalculateAndShowWorkdays();
 }
 
-void TQuelmarMainFm::CalculatePercentageFromQualitySlider(QObject *Sender)
+void TQuelmarMainFm::CalculatePercentageFromQualitySlider()
 {
     // Rounded to hundredths, then cut to a whole number.
     const std::int32_t hundredths = Low32(Round(double(QualityTB->Value()) * 100.0));
@@ -58,15 +40,15 @@ void TQuelmarMainFm::CalculatePercentageFromQualitySlider(QObject *Sender)
     S.QualityDescription = ReturnQualityText(S.PT_QualityPercentage);
     QualityQualityEd->setText(S.QualityDescription);
     ShowQualityPercentage();
-    CalculateAndShowWorkdays(Sender);
+    CalculateAndShowWorkdays();
 }
 
-void TQuelmarMainFm::CalculateScopeSliderFromPercentage(QObject *)
+void TQuelmarMainFm::CalculateScopeSliderFromPercentage()
 {
     PlaceSliderAtPercentage(ScopeTB, S.PT_ScopePercentage);
 }
 
-void TQuelmarMainFm::CalculateQualitySliderFromPercentage(QObject *)
+void TQuelmarMainFm::CalculateQualitySliderFromPercentage()
 {
     PlaceSliderAtPercentage(QualityTB, S.PT_QualityPercentage);
 }

@@ -2,6 +2,7 @@
 // scale and the duration.
 #include "QuelmarBasicMainUn.h"
 
+#include "QuelmarGuard.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 
@@ -12,18 +13,17 @@ constexpr std::int32_t kHoursPerDay = 24;
 constexpr std::int64_t kEndOfScalePushHours = 720; // 30 days
 } // namespace
 
-void TQuelmarMainFm::TimeTbChange(QObject *Sender)
+void TQuelmarMainFm::TimeTbChange(QObject *)
 {
     if (S.SimulationStarted)
         return;
-    S.UserMovingTimeSlider = true;
-    CalculateDatesFromTimeSlider(Sender);
+    const TGuardFlag moving(S.UserMovingTimeSlider);
+    CalculateDatesFromTimeSlider();
     if (!S.Calibrating)
-        Propagate(TParameter::Time, Sender);
-    S.UserMovingTimeSlider = false;
+        Propagate(TParameter::Time);
 }
 
-void TQuelmarMainFm::CalculateDatesFromTimeSlider(QObject *Sender)
+void TQuelmarMainFm::CalculateDatesFromTimeSlider()
 {
     const TDate start = TDate(StartDate());
     const std::int32_t scaleDays = Low32(DaysBetween(S.EndOfScaleDt, start));
@@ -39,10 +39,10 @@ void TQuelmarMainFm::CalculateDatesFromTimeSlider(QObject *Sender)
     ProjectEndDE->SetDate(S.DateSelectedDt);
     S.PT_ProjectDuration = Add32(Low32(DaysBetween(S.DateSelectedDt, start)), 1);
     ShowDuration();
-    CalculateAndShowWorkdays(Sender);
+    CalculateAndShowWorkdays();
 }
 
-void TQuelmarMainFm::CalculateTimeSliderFromDates(QObject *)
+void TQuelmarMainFm::CalculateTimeSliderFromDates()
 {
     const TDate start = TDate(StartDate());
     S.DateSelectedDt = IncHour(start, Mul32(Sub32(S.PT_ProjectDuration, 1), kHoursPerDay));
@@ -59,26 +59,36 @@ void TQuelmarMainFm::CalculateTimeSliderFromDates(QObject *)
     TimeTb->SetValue(ToSingle((max - min) - double(fromBottom)));
 }
 
-void TQuelmarMainFm::ProjectEndDEChange(QObject *Sender)
+void TQuelmarMainFm::ProjectEndDEChange(QObject *)
 {
     if (S.UserMovingTimeSlider)
         return;
-    S.SimulationStarted = true;
     const std::int64_t start = StartDate();
-    if (ProjectEndDE->Date() >= start) {
-        S.DateSelectedDt = TDate(ProjectEndDE->Date());
-        S.PT_ProjectDuration = Add32(Low32(DaysBetween(S.DateSelectedDt, TDate(start))), 1);
-        CalculateTimeSliderFromDates(Sender);
-        ShowDuration();
+    // An end date before the start date is ignored.
+    const bool taken = ProjectEndDE->Date() >= start;
+    {
+        const TGuardFlag started(S.SimulationStarted);
+        if (taken) {
+            S.DateSelectedDt = TDate(ProjectEndDE->Date());
+            S.PT_ProjectDuration = Add32(Low32(DaysBetween(S.DateSelectedDt, TDate(start))), 1);
+            CalculateTimeSliderFromDates();
+            ShowDuration();
+            CalculateAndShowWorkdays();
+        }
     }
-    S.SimulationStarted = false;
+    // The user's own end date in simulation mode moves the triangle as the
+    // time slider does; one set by the program never does.
+    if (taken && S.Simulating && ProjectEndDE->IsUserChange()) {
+        const TGuardFlag moving(S.UserMovingTimeSlider);
+        Propagate(TParameter::Time);
+    }
 }
 
 void TQuelmarMainFm::ProjectStartDEChange(QObject *)
 {
     if (S.FormIsCreating)
         return;
-    S.SimulationStarted = true;
+    const TGuardFlag started(S.SimulationStarted);
     const std::int32_t endToScale = Low32(DaysBetween(S.EndOfScaleDt, TDate(ProjectEndDE->Date())));
     const TDate newEnd = IncHour(TDate(StartDate()), Mul32(Sub32(S.PT_ProjectDuration, 1), kHoursPerDay));
     if (DayOf(newEnd) == ProjectEndDE->Date() && DayOf(S.DateSelectedDt) != ProjectEndDE->Date()) {
@@ -89,7 +99,10 @@ void TQuelmarMainFm::ProjectStartDEChange(QObject *)
     ProjectEndDE->SetDate(newEnd);
     S.EndOfScaleDt = IncHour(TDate(ProjectEndDE->Date()), Mul32(endToScale, kHoursPerDay));
     ShowEndOfScale();
-    S.SimulationStarted = false;
+    // The slider stands for the dates against the new end of scale. The end
+    // date's handler lowered the guard, so it goes up again for the move.
+    const TGuardFlag sliderHandlerOut(S.SimulationStarted);
+    CalculateTimeSliderFromDates();
 }
 
 void TQuelmarMainFm::ProjectStartDEExit(QObject *)

@@ -14,7 +14,7 @@ void TQuelmarMainFm::SplitResources()
     S.ResourcesProgressPart = ToSingle(total - double(S.ResourcesQualityPart));
 }
 
-void TQuelmarMainFm::CalculateTimeFromTriangle(QObject *Sender)
+void TQuelmarMainFm::CalculateTimeFromTriangle()
 {
     SplitResources();
     const double days = double(S.PT_ScopePercentage) * S.PT_CalibrationFactorReal / double(S.ResourcesProgressPart);
@@ -22,19 +22,19 @@ void TQuelmarMainFm::CalculateTimeFromTriangle(QObject *Sender)
     ShowDuration();
     S.DateSelectedDt = IncHour(TDate(StartDate()), Mul32(Sub32(S.PT_ProjectDuration, 1), 24));
     ProjectEndDE->SetDate(S.DateSelectedDt);
-    CalculateAndShowWorkdays(Sender);
+    CalculateAndShowWorkdays();
 }
 
-void TQuelmarMainFm::CalculateScopeFromTriangle(QObject *Sender)
+void TQuelmarMainFm::CalculateScopeFromTriangle()
 {
     SplitResources();
     const double scope = double(S.ResourcesProgressPart) * double(S.PT_ProjectDuration) / S.PT_CalibrationFactorReal;
     S.PT_ScopePercentage = Low32(Round(scope));
     ShowScopePercentage();
-    CalculateAndShowWorkdays(Sender);
+    CalculateAndShowWorkdays();
 }
 
-void TQuelmarMainFm::CalculateQualityFromTriangle(QObject *Sender)
+void TQuelmarMainFm::CalculateQualityFromTriangle()
 {
     const double total = S.PT_ResourcesTotalFTE;
     S.ResourcesProgressPart =
@@ -45,10 +45,10 @@ void TQuelmarMainFm::CalculateQualityFromTriangle(QObject *Sender)
     S.QualityDescription = ReturnQualityText(S.PT_QualityPercentage);
     ShowQualityPercentage();
     QualityQualityEd->setText(S.QualityDescription);
-    CalculateAndShowWorkdays(Sender);
+    CalculateAndShowWorkdays();
 }
 
-void TQuelmarMainFm::CalculateResourcesFromTriangle(QObject *Sender)
+void TQuelmarMainFm::CalculateResourcesFromTriangle()
 {
     S.ResourcesProgressPart =
         ToSingle(double(S.PT_ScopePercentage) / double(S.PT_ProjectDuration) * S.PT_CalibrationFactorReal);
@@ -65,5 +65,5 @@ void TQuelmarMainFm::CalculateResourcesFromTriangle(QObject *Sender)
         S.ResourcesLowFTE = S.PT_ResourcesTotalFTE;
         ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
     }
-    CalculateAndShowWorkdays(Sender);
+    CalculateAndShowWorkdays();
 }

@@ -28,17 +28,20 @@ std::int32_t SaturatedTotal(double workdays)
 
 } // namespace
 
-void TQuelmarMainFm::CalculateAndShowWorkdays(QObject *)
+void TQuelmarMainFm::CalculateAndShowWorkdays()
 {
+    // Short projects count their weekdays, one per full-time person; longer
+    // ones the share of calendar days that the efficiency factor gives.
     const std::int32_t days = S.PT_ProjectDuration;
+    const double fte = S.PT_ResourcesTotalFTE;
     if (days >= 1 && days <= 6)
-        S.TotalWorkdays = days;
+        S.TotalWorkdays = SaturatedTotal(double(days) * fte);
     else if (days >= 7 && days <= 13)
-        S.TotalWorkdays = days - 2;
+        S.TotalWorkdays = SaturatedTotal(double(days - 2) * fte);
     else if (days >= 14 && days <= 20)
-        S.TotalWorkdays = days - 4;
+        S.TotalWorkdays = SaturatedTotal(double(days - 4) * fte);
     else
-        S.TotalWorkdays = SaturatedTotal(double(days) * double(S.PT_ResourcesTotalFTE) * double(S.EfficiencyFactor));
+        S.TotalWorkdays = SaturatedTotal(double(days) * fte * double(S.EfficiencyFactor));
     TotalWorkdaysEd->setText(IntToStr(S.TotalWorkdays));
 
     // The scale lives in the label's text; it only ever grows.

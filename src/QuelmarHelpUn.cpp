@@ -1,20 +1,17 @@
 #include "QuelmarHelpUn.h"
 
 #include "QuelmarApplication.h"
-#include "QuelmarBasicMainUn.h"
 #include "QuelmarDesktop.h"
 
 #include <QStringList>
-
-TQuelmarHelpFm *QuelmarHelpFm = nullptr;
 
 namespace {
 constexpr int kMemoHeight = 712;
 } // namespace
 
-TQuelmarHelpFm::TQuelmarHelpFm(QWidget *parent) : QWidget(parent)
+TQuelmarHelpFm::TQuelmarHelpFm(const QString &versionText, QWidget *parent)
+    : QWidget(parent), m_versionText(versionText)
 {
-    QuelmarHelpFm = this;
     setupUi(this);
     // Closing the main window ends the program, whether this one is shown or not.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -23,15 +20,9 @@ TQuelmarHelpFm::TQuelmarHelpFm(QWidget *parent) : QWidget(parent)
     FormCreate(this);
 }
 
-TQuelmarHelpFm::~TQuelmarHelpFm()
-{
-    if (QuelmarHelpFm == this)
-        QuelmarHelpFm = nullptr;
-}
-
 void TQuelmarHelpFm::FormCreate(QObject *)
 {
-    VersionAndBuildMe->appendPlainText(QLatin1Char(' ') + QuelmarMainFm->VersionAndBuildLb->text());
+    VersionAndBuildMe->appendPlainText(QLatin1Char(' ') + m_versionText);
 }
 
 void TQuelmarHelpFm::ShowAndActivate()

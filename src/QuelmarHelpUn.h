@@ -10,8 +10,8 @@ class TQuelmarHelpFm : public QWidget, public Ui::TQuelmarHelpFm {
     Q_OBJECT
 
 public:
-    explicit TQuelmarHelpFm(QWidget *parent = nullptr);
-    ~TQuelmarHelpFm() override;
+    // The version text is the main window's (its hidden version label).
+    explicit TQuelmarHelpFm(const QString &versionText, QWidget *parent = nullptr);
 
     void FormCreate(QObject *Sender);
 
@@ -25,5 +25,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QString m_versionText;
     bool m_placed = false;
 };

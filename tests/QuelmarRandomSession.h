@@ -153,17 +153,18 @@ inline bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) 
 inline bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // The approximate total workdays as the overview shows them, computed apart
-// from the program: the short bands, else d × FTE × 0.6 rounded half to even,
-// held at the ends of the 32-bit field and 0 for NaN.
+// from the program: the weekdays of a short project times the FTE, else
+// d × FTE × 0.6, rounded half to even, held at the ends of the 32-bit field
+// and 0 for NaN.
 inline std::int32_t ExpectedWorkdays(std::int32_t days, float fte)
 {
+    double w = double(days) * double(fte) * double(0.6f);
     if (days >= 1 && days <= 6)
-        return days;
-    if (days >= 7 && days <= 13)
-        return days - 2;
-    if (days >= 14 && days <= 20)
-        return days - 4;
-    const double w = double(days) * double(fte) * double(0.6f);
+        w = double(days) * double(fte);
+    else if (days >= 7 && days <= 13)
+        w = double(days - 2) * double(fte);
+    else if (days >= 14 && days <= 20)
+        w = double(days - 4) * double(fte);
     if (std::isnan(w))
         return 0;
     if (w >= 2147483647.0)
@@ -197,8 +198,6 @@ public:
         m_qualityAtBottomBefore = m_fm.QualityTB->Value() == m_fm.QualityTB->Max();
         m_locksBefore = lockStates();
         m_focusInRangeEdit = m_fm.focusWidget() == m_fm.ResourcesLowEd || m_fm.focusWidget() == m_fm.ResourcesHighEd;
-        for (int i = 0; i < 4; ++i)
-            m_sliderValuesBefore[std::size_t(i)] = slider(i)->Value();
         m_played = e;
         m_playedReachable = reachable(e);
         if (!m_playedReachable)
@@ -348,6 +347,7 @@ public:
         checkTexts(expect);
         checkWorkdays(expect);
         checkControls(expect);
+        checkTriangle(expect);
 
         // The duration counts both ends of the dates, as far as the 32-bit
         // hour count that places the end date does not wrap. A duration below
@@ -407,7 +407,21 @@ public:
             checkScopeOfChange(expect);
 
         m_highestScale = std::max(m_highestScale, s.TotalWorkdaysHigh);
+        m_digest = Digest(m_digest, s, m_fm);
         return broken.isEmpty() ? QString() : broken.first();
+    }
+
+    // The parameters and locks as they stand, for a trace of the session.
+    QString brief() const
+    {
+        const auto &s = m_fm.State();
+        const std::array<bool, 4> locked = lockStates();
+        return QStringLiteral("%1 locks %2%3%4%5, %6 days, scope %7, quality %8, %9 FTE (%10 to %11), factor %12")
+            .arg(s.Simulating ? QStringLiteral("simulation") : QStringLiteral("calibration"))
+            .arg(locked[0]).arg(locked[1]).arg(locked[2]).arg(locked[3])
+            .arg(s.PT_ProjectDuration).arg(s.PT_ScopePercentage).arg(s.PT_QualityPercentage)
+            .arg(double(s.PT_ResourcesTotalFTE)).arg(double(s.ResourcesLowFTE)).arg(double(s.ResourcesHiFTE))
+            .arg(s.PT_CalibrationFactorReal);
     }
 
     // What the session went through, for the log of a long run.
@@ -419,7 +433,39 @@ public:
         for (std::size_t i = 0; i < m_counts.size(); ++i)
             parts << QStringLiteral("%1 %2").arg(QLatin1String(names[i])).arg(m_counts[i]);
         return parts.join(QStringLiteral(", "))
-            + QStringLiteral("; %1 slider events in simulation mode; %2 boxes answered").arg(m_simulationMoves).arg(m_closer.seen.size());
+            + QStringLiteral("; %1 slider events in simulation mode; %2 boxes answered; states digest %3")
+                  .arg(m_simulationMoves)
+                  .arg(m_closer.seen.size())
+                  .arg(m_digest, 16, 16, QLatin1Char('0'));
+    }
+
+    // Folds the state and what the window shows after an event into a running
+    // hash: two builds that play a seed into the same states print the same
+    // digest.
+    static std::uint64_t Digest(std::uint64_t hash, const TQuelmarMainFm::TState &s, const TQuelmarMainFm &fm)
+    {
+        QByteArray bytes;
+        const auto add = [&](const auto &value) { bytes.append(reinterpret_cast<const char *>(&value), sizeof value); };
+        add(s.Calibrating), add(s.Simulating), add(s.NumberOfLocks), add(s.EndOfScaleDt), add(s.PT_ProjectDuration);
+        add(s.DateSelectedDt), add(s.CalibratedProjectDuration), add(s.CalibratedDateSelectedDt);
+        add(s.CalibratedFromDateDt), add(s.CalibratedToDateDt), add(s.CalibratedTimePosition), add(s.UserMovingTimeSlider);
+        add(s.PT_ScopePercentage), add(s.CalibratedScopePercentage), add(s.CalibratedScopePosition);
+        add(s.PT_QualityPercentage), add(s.CalibratedQualityPercentage), add(s.CalibratedQualityPosition);
+        add(s.ResourcesLowFTE), add(s.ResourcesHiFTE), add(s.ResourcesMiddleFTE), add(s.ResourcesQualityPart);
+        add(s.ResourcesProgressPart), add(s.ResourcesProgressPercentage), add(s.PT_ResourcesTotalFTE);
+        add(s.CalibratedResourcesLowFTE), add(s.CalibratedResourcesHiFTE), add(s.CalibratedResourcesMiddleFTE);
+        add(s.CalibratedResourcesInFTE), add(s.CalibratedBudgetPosition), add(s.TotalWorkdays), add(s.TotalWorkdaysHigh);
+        add(s.EfficiencyFactor), add(s.PT_CalibrationFactorReal), add(s.SimulationStarted), add(s.FormIsCreating);
+        add(s.LocksAreChanging);
+        QStringList texts{s.QualityDescription, s.CalibratedQualityDescription};
+        for (const QLineEdit *edit : fm.findChildren<QLineEdit *>())
+            texts << edit->objectName() + u'=' + edit->text();
+        for (const Quelmar::TTrackBar *bar : fm.findChildren<Quelmar::TTrackBar *>())
+            add(bar->Value());
+        bytes.append(texts.join(u'|').toUtf8());
+        for (const char c : bytes)
+            hash = (hash ^ std::uint8_t(c)) * 0x100000001b3ull; // FNV-1a
+        return hash;
     }
 
 private:
@@ -591,7 +637,7 @@ private:
         waited.start();
         while (bar->Value() == start && waited.elapsed() < 300)
             QTest::qWait(1);
-        if (hold)
+        if (hold && qEnvironmentVariableIsEmpty("QUELMAR_NO_HOLD"))
             QTest::qWait(Quelmar::TTrackBar::kSecondStepMs + 3 * Quelmar::TTrackBar::kRepeatStepMs);
         QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
     }
@@ -635,12 +681,8 @@ private:
                    QStringLiteral("%1 shows \"%2\", not \"%3\"").arg(edit->objectName(), edit->text(), text));
         };
         shows(m_fm.DurationEd, Quelmar::IntToStr(s.PT_ProjectDuration));
-        const QString scope = Quelmar::IntToStr(s.PT_ScopePercentage);
-        if (!(s.PT_ScopePercentage == 100 && m_fm.ScopePercentageEd->text() == QLatin1String("100")))
-            shows(m_fm.ScopePercentageEd, scope + u'%');
-        const QString quality = Quelmar::IntToStr(s.PT_QualityPercentage);
-        if (!(s.PT_QualityPercentage == 0 && m_fm.QualityPercentageEd->text() == QLatin1String("0")))
-            shows(m_fm.QualityPercentageEd, quality + u'%');
+        shows(m_fm.ScopePercentageEd, Quelmar::IntToStr(s.PT_ScopePercentage) + u'%');
+        shows(m_fm.QualityPercentageEd, Quelmar::IntToStr(s.PT_QualityPercentage) + u'%');
         shows(m_fm.QualityQualityEd, s.QualityDescription);
         expect(s.QualityDescription == TQuelmarMainFm::ReturnQualityText(s.PT_QualityPercentage), "texts",
                QStringLiteral("quality %1 described as \"%2\"").arg(s.PT_QualityPercentage).arg(s.QualityDescription));
@@ -679,15 +721,42 @@ private:
         const float bar = float(std::clamp(100.0 - std::nearbyint(share * 100.0), 0.0, 100.0));
         expect(m_fm.TotalWorkdaysTB->Value() == bar, "workdays bar",
                QStringLiteral("at %1 for %2 of %3").arg(double(m_fm.TotalWorkdaysTB->Value())).arg(s.TotalWorkdays).arg(s.TotalWorkdaysHigh));
-        // Every slider move and every reset ends with a fresh overview.
-        const bool refreshed = m_playedReachable
-            && (m_played.kind == TKind::SetSlider || m_played.kind == TKind::DragSlider || m_played.kind == TKind::PressTrack
-                || m_played.kind == TKind::ClickReset || (m_played.kind == TKind::ClickSwitch && s.Calibrating));
-        const bool sliderMoved = m_played.kind == TKind::ClickReset || m_played.kind == TKind::ClickSwitch
-            || !SameBits(slider(m_played.target)->Value(), m_sliderValuesBefore[std::size_t(m_played.target)]);
-        if (refreshed && sliderMoved && m_closer.seen.size() == m_boxesBefore)
-            expect(s.TotalWorkdays == ExpectedWorkdays(s.PT_ProjectDuration, s.PT_ResourcesTotalFTE), "workdays",
-                   QStringLiteral("%1 for %2 days and %3 FTE").arg(s.TotalWorkdays).arg(s.PT_ProjectDuration).arg(double(s.PT_ResourcesTotalFTE)));
+        // The overview always shows the duration and the resources in effect.
+        expect(s.TotalWorkdays == ExpectedWorkdays(s.PT_ProjectDuration, s.PT_ResourcesTotalFTE), "workdays",
+               QStringLiteral("%1 for %2 days and %3 FTE").arg(s.TotalWorkdays).arg(s.PT_ProjectDuration).arg(double(s.PT_ResourcesTotalFTE)));
+    }
+
+    // In simulation mode the triangle holds after every event: progress part
+    // × duration = factor × scope. Each whole number that a solver rounds
+    // (duration, scope, quality) may stand half a unit off, which moves the
+    // two sides apart by at most half of that number's weight.
+    void checkTriangle(const TExpect &expect) const
+    {
+        const auto &s = m_fm.State();
+        if (!s.Simulating)
+            return;
+        const double factor = s.PT_CalibrationFactorReal;
+        const double total = s.PT_ResourcesTotalFTE;
+        const double days = s.PT_ProjectDuration;
+        const double scope = s.PT_ScopePercentage;
+        const double progress = double(float(total - double(float(total * double(s.PT_QualityPercentage) / 100.0))));
+        const double work = progress * days;
+        const double planned = factor * scope;
+        // No triangle to hold: a factor of 0 or beyond any number (calibrated
+        // at 0 % scope or with no progress part), no resources to split, or a
+        // solved duration, scope or quality beyond the 32-bit field that keeps
+        // it, which wraps.
+        const auto fits = [](double solved) { return std::abs(solved) < 2147483647.0; };
+        const double solvedQuality = (total - scope / days * factor) / total * 100.0;
+        if (!std::isfinite(factor) || factor == 0 || !std::isfinite(total) || total == 0 || !std::isfinite(work)
+            || !std::isfinite(planned) || !fits(scope * factor / progress) || !fits(progress * days / factor)
+            || !fits(solvedQuality))
+            return;
+        const double slack = 0.5 * (std::abs(progress) + std::abs(factor) + std::abs(total * days / 100.0))
+            + 1e-6 * (std::abs(work) + std::abs(planned));
+        expect(std::abs(work - planned) <= slack, "triangle",
+               QStringLiteral("%1 days × %2 FTE of progress = %3, but the factor %4 × %5 % scope = %6")
+                   .arg(days).arg(progress).arg(work).arg(factor).arg(scope).arg(planned));
     }
 
     void checkControls(const TExpect &expect) const
@@ -856,7 +925,6 @@ private:
     TEvent m_played;
     bool m_playedReachable = false;
     TQuelmarMainFm::TState m_before;
-    std::array<float, 4> m_sliderValuesBefore{};
     qsizetype m_boxesBefore = 0;
     bool m_qualityAtBottomBefore = false;
     std::array<bool, 4> m_locksBefore{};
@@ -867,6 +935,7 @@ private:
     std::array<QString, 2> m_typed;
     std::array<int, 13> m_counts{};
     int m_simulationMoves = 0;
+    std::uint64_t m_digest = 0xcbf29ce484222325ull;
 };
 
 struct TFailure {
@@ -893,9 +962,12 @@ inline TFailure RunRandom(const TSessionConfig &config, int count, QList<TEvent>
 {
     TSession session(config);
     TRng rng(config.seed);
+    const bool trace = qEnvironmentVariableIsSet("QUELMAR_TRACE");
     for (int i = 0; i < count; ++i) {
         played << session.generate(rng);
         session.play(played.last());
+        if (trace)
+            qInfo("%d. %s: %s", i + 1, qPrintable(played.last().describe()), qPrintable(session.brief()));
         if (QString broken = session.check(); !broken.isEmpty())
             return {i, broken};
     }

@@ -89,7 +89,8 @@ struct TProgram {
         Quelmar::SetTodayForTesting([today] { return Quelmar::TDate(today); });
         Quelmar::SetFormatSettings(Quelmar::TFormatSettings::fromLocale(locale));
         main = std::make_unique<TQuelmarMainFm>();
-        help = std::make_unique<TQuelmarHelpFm>();
+        help = std::make_unique<TQuelmarHelpFm>(main->VersionAndBuildLb->text());
+        main->SetHelpWindow(help.get());
         main->show();
         main->activateWindow();
         if (!QTest::qWaitForWindowActive(main.get()))

@@ -2,6 +2,7 @@
 
 #include "QuelmarDates.h"
 #include "QuelmarErrors.h"
+#include "QuelmarGuard.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 
@@ -56,6 +57,7 @@ class TestHelpers : public QObject {
     Q_OBJECT
 
 private slots:
+    void guardFlag();
     void round_data();
     void round();
     void trunc_data();
@@ -832,6 +834,31 @@ void TestHelpers::strToFloatRejects()
         QFAIL(qPrintable(QStringLiteral("accepted as %1").arg(value)));
     } catch (const EConvertError &e) {
         QCOMPARE(e.message(), notAFloat(text));
+    }
+}
+
+// A guard is up for its scope and down after it, whatever it was before: a
+// nested scope on the same flag lowers it for the rest of the outer one, and
+// an error lowers it on its way out.
+void TestHelpers::guardFlag()
+{
+    bool flag = false;
+    {
+        const TGuardFlag outer(flag);
+        QVERIFY(flag);
+        {
+            const TGuardFlag inner(flag);
+            QVERIFY(flag);
+        }
+        QVERIFY(!flag);
+    }
+    QVERIFY(!flag);
+
+    try {
+        const TGuardFlag failing(flag);
+        throw EConvertError(QStringLiteral("'x' is not a valid floating point value"));
+    } catch (const EConvertError &) {
+        QVERIFY(!flag);
     }
 }
 

@@ -145,6 +145,9 @@ void TestRandom::sessions()
                          .arg(again.message);
     for (qsizetype i = 0; i < shortest.size(); ++i)
         report += QStringLiteral("  %1. %2\n").arg(i + 1).arg(shortest[i].describe());
+    report += QStringLiteral("The last events of the session before it failed:\n");
+    for (qsizetype i = std::max<qsizetype>(0, failure.index - 11); i <= failure.index; ++i)
+        report += QStringLiteral("  %1. %2\n").arg(i + 1).arg(played[i].describe());
     QFAIL(qPrintable(report));
 }
 

@@ -114,12 +114,13 @@ void TestSessions::calibrateRealProject()
     QCOMPARE(fm.DurationEd->text(), QStringLiteral("117"));
     QCOMPARE(fm.EndOfScaleEd->text(), QStringLiteral("7/4/2024"));
     QCOMPARE(fm.TimeTb->Value(), 5.0f); // 100 - 11700 div 123
-    QCOMPARE(fm.TotalWorkdaysEd->text(), QStringLiteral("1674")); // dates leave the overview as it was
+    // 117 days × 30 FTE × 0.6 reach the scale of 2000, which grows to 4000.
+    QCOMPARE(fm.TotalWorkdaysEd->text(), QStringLiteral("2106"));
+    QCOMPARE(fm.TotalWorkdaysHighLb->text(), QStringLiteral("4000"));
 
     Drag(fm.ScopeTB, 20);
     QCOMPARE(fm.ScopeTB->Value(), 20.0f);
     QCOMPARE(fm.ScopePercentageEd->text(), QStringLiteral("80%"));
-    // 117 days × 30 FTE × 0.6 reach the scale of 2000, which grows to 4000.
     QCOMPARE(fm.TotalWorkdaysEd->text(), QStringLiteral("2106"));
     QCOMPARE(fm.TotalWorkdaysHighLb->text(), QStringLiteral("4000"));
     QCOMPARE(fm.TotalWorkdaysTB->Value(), 53.0f);
@@ -267,11 +268,11 @@ void TestSessions::durationLimit()
     QCOMPARE(fm.ScopePercentageEd->text(), QStringLiteral("1%"));
     QCOMPARE(fm.ScopeTB->Value(), 99.0f);
     QCOMPARE(fm.TimeTb->Value(), 99.0f);
-    QCOMPARE(fm.TotalWorkdaysEd->text(), QStringLiteral("1"));
+    QCOMPARE(fm.TotalWorkdaysEd->text(), QStringLiteral("30")); // one weekday of 30 people
 }
 
 // Scope and Quality unlocked: less quality would need more than all of the
-// scope, so the scope stops at a bare "100" and the quality slider springs
+// scope, so the scope stops at 100 % and the quality slider springs
 // back to 40 %.
 void TestSessions::scopeLimit()
 {
@@ -279,7 +280,7 @@ void TestSessions::scopeLimit()
     TQuelmarMainFm &fm = *program.main;
     program.simulate(fm.ScopeLockCB, fm.QualityLockCB);
     Drag(fm.QualityTB, 62.5, 1);
-    QCOMPARE(fm.ScopePercentageEd->text(), QStringLiteral("100"));
+    QCOMPARE(fm.ScopePercentageEd->text(), QStringLiteral("100%"));
     QCOMPARE(fm.QualityPercentageEd->text(), QStringLiteral("40%"));
     QCOMPARE(fm.QualityQualityEd->text(), QStringLiteral("Very good"));
     QCOMPARE(fm.QualityTB->Value(), 60.0f);
@@ -291,14 +292,14 @@ void TestSessions::scopeLimit()
 }
 
 // Time and Quality unlocked, the time thumb dragged to the middle: the quality
-// stops at a bare "0", "Very bad", and the duration gives way to 56 days.
+// stops at 0 %, "Very bad", and the duration gives way to 56 days.
 void TestSessions::qualityLimit()
 {
     TProgram program;
     TQuelmarMainFm &fm = *program.main;
     program.simulate(fm.TimeLockCB, fm.QualityLockCB);
     Drag(fm.TimeTb, 50, 6);
-    QCOMPARE(fm.QualityPercentageEd->text(), QStringLiteral("0"));
+    QCOMPARE(fm.QualityPercentageEd->text(), QStringLiteral("0%"));
     QCOMPARE(fm.QualityQualityEd->text(), QStringLiteral("Very bad"));
     QCOMPARE(fm.QualityTB->Value(), 100.0f);
     QCOMPARE(fm.DurationEd->text(), QStringLiteral("56"));

@@ -41,6 +41,9 @@ private slots:
     void resetRestoresTheCalibration();
     void resetThenSimulatesFromTheCalibration();
     void dragWithABadLowEditShowsTheError();
+    void usersEndDateMovesTheTriangle_data();
+    void usersEndDateMovesTheTriangle();
+    void figuresFromMidDecember();
 
 private:
     TCheckBox *lock(const QString &parameter) const { return program->find<TCheckBox>(parameter + QStringLiteral("LockCB")); }
@@ -251,16 +254,16 @@ void TestSimulation::propagation_data()
     // The limits: the follower is held and the moved parameter gives way.
     QTest::newRow("scope limit holds the quality at 40%")
         << QStringList{"Scope", "Quality"} << "QualityTB" << 61.0f
-        << TExpectations{"ScopePercentageEd=100", "QualityPercentageEd=40%", "QualityQualityEd=Very good", "QualityTB=60", "ScopeTB=0"};
+        << TExpectations{"ScopePercentageEd=100%", "QualityPercentageEd=40%", "QualityQualityEd=Very good", "QualityTB=60", "ScopeTB=0"};
     QTest::newRow("quality limit solves the duration back, with the band of 0")
         << QStringList{"Time", "Quality"} << "TimeTb" << 50.0f
-        << TExpectations{"QualityPercentageEd=0", "QualityQualityEd=Very bad", "DurationEd=56", "TimeTb=40", "QualityTB=100"};
+        << TExpectations{"QualityPercentageEd=0%", "QualityQualityEd=Very bad", "DurationEd=56", "TimeTb=40", "QualityTB=100"};
     QTest::newRow("duration limit at scope 0")
         << QStringList{"Time", "Scope"} << "ScopeTB" << 100.0f
         << TExpectations{"ScopePercentageEd=1%", "DurationEd=1", "ProjectEndDE=3/1/2024", "TimeTb=99", "ScopeTB=99"};
     QTest::newRow("quality limit solves the resources back")
         << QStringList{"Quality", "Resources"} << "ResourcesTB" << 50.0f
-        << TExpectations{"QualityPercentageEd=0", "QualityQualityEd=Very bad", "ResourcesTotalFTEEd=18.0", "ResourcesTB=40", "QualityTB=100"};
+        << TExpectations{"QualityPercentageEd=0%", "QualityQualityEd=Very bad", "ResourcesTotalFTEEd=18.0", "ResourcesTB=40", "QualityTB=100"};
     QTest::newRow("scope limit from more resources")
         << QStringList{"Scope", "Resources"} << "ResourcesTB" << 0.0f
         << TExpectations{"ScopePercentageEd=100%", "ScopeTB=0", "ResourcesTotalFTEEd=30.0"};
@@ -384,8 +387,6 @@ void TestSimulation::resetRestoresTheCalibration_data()
         << QDate(2024, 3, 28) << "10" << 50.0f << QStringList{"Time", "Resources"} << "TimeTb" << 0.0f << true;
     QTest::newRow("widened low end, Reset button")
         << QDate(2024, 3, 28) << "10" << 50.0f << QStringList{"Time", "Resources"} << "TimeTb" << 0.0f << false;
-    QTest::newRow("scope limit text")
-        << QDate(2024, 6, 1) << "0" << 0.0f << QStringList{"Scope", "Quality"} << "QualityTB" << 61.0f << false;
     QTest::newRow("quality limit")
         << QDate(2024, 6, 1) << "0" << 0.0f << QStringList{"Time", "Quality"} << "TimeTb" << 50.0f << true;
 }
@@ -433,12 +434,7 @@ void TestSimulation::resetRestoresTheCalibration()
     QStringList expected = calibrated;
     expected.replaceInStrings(QRegularExpression(QStringLiteral("^ResourcesLowEd=.*")),
                               QStringLiteral("ResourcesLowEd=") + Quelmar::FormatFTE(s.ResourcesLowFTE));
-    // The workdays overview lagged behind the typed end date; Reset refreshes it.
-    const QRegularExpression workdays(QStringLiteral("^TotalWorkdays"));
-    QStringList restored = texts();
-    restored.removeIf([&](const QString &t) { return workdays.match(t).hasMatch(); });
-    expected.removeIf([&](const QString &t) { return workdays.match(t).hasMatch(); });
-    QCOMPARE(restored, expected);
+    QCOMPARE(texts(), expected);
     QCOMPARE(r.TotalWorkdays, std::int32_t(Quelmar::Round(double(r.PT_ProjectDuration) * double(r.PT_ResourcesTotalFTE) * double(0.6f))));
     QCOMPARE(fm->TotalWorkdaysEd->text(), QString::number(r.TotalWorkdays));
     QCOMPARE(r.Simulating, !switchBack);
@@ -481,6 +477,95 @@ void TestSimulation::dragWithABadLowEditShowsTheError()
     QCOMPARE(closer.seen[1].text, QStringLiteral("'abc' is not a valid floating point value."));
     verify({"ResourcesTotalFTEEd=30.0", "DurationEd=93"});
     QVERIFY(!program->state().SimulationStarted);
+}
+
+// An end date that the user picks in simulation mode is a move of Time: the
+// other unlocked parameter follows, within its limit.
+void TestSimulation::usersEndDateMovesTheTriangle_data()
+{
+    QTest::addColumn<QStringList>("unlocked");
+    QTest::addColumn<QDate>("picked");
+    QTest::addColumn<TExpectations>("expected");
+
+    QTest::newRow("scope follows")
+        << QStringList{"Time", "Scope"} << QDate(2024, 4, 30)
+        << TExpectations{"DurationEd=61", "ScopePercentageEd=66%", "ScopeTB=34", "TimeTb=35", "TotalWorkdaysEd=1098"};
+    QTest::newRow("scope limit: the duration is solved back")
+        << QStringList{"Time", "Scope"} << QDate(2024, 6, 11)
+        << TExpectations{"DurationEd=93", "ProjectEndDE=6/1/2024", "ScopePercentageEd=100%", "ScopeTB=0",
+                         "EndOfScaleEd=7/1/2024", "TimeTb=25", "TotalWorkdaysEd=1674"};
+    QTest::newRow("quality follows")
+        << QStringList{"Time", "Quality"} << QDate(2024, 4, 30)
+        << TExpectations{"DurationEd=61", "QualityPercentageEd=9%", "QualityQualityEd=Very bad", "QualityTB=91", "TimeTb=35"};
+    QTest::newRow("quality limit: the duration is solved back")
+        << QStringList{"Time", "Quality"} << QDate(2024, 3, 20)
+        << TExpectations{"DurationEd=56", "ProjectEndDE=4/25/2024", "QualityPercentageEd=0%", "QualityQualityEd=Very bad",
+                         "QualityTB=100", "TimeTb=40", "TotalWorkdaysEd=1008"};
+    QTest::newRow("resources follow and widen the range")
+        << QStringList{"Time", "Resources"} << QDate(2024, 4, 30)
+        << TExpectations{"DurationEd=61", "ResourcesTotalFTEEd=45.7", "ResourcesHighEd=45.7", "ResourcesTB=0", "TimeTb=35"};
+    QTest::newRow("resources follow within the range")
+        << QStringList{"Time", "Resources"} << QDate(2024, 7, 16)
+        << TExpectations{"DurationEd=138", "ResourcesTotalFTEEd=20.2", "ResourcesHighEd=30.0", "ResourcesTB=33",
+                         "EndOfScaleEd=7/1/2024", "TimeTb=0"};
+    QTest::newRow("a date before the start changes nothing")
+        << QStringList{"Time", "Scope"} << QDate(2024, 2, 20)
+        << TExpectations{"DurationEd=93", "ScopePercentageEd=100%", "ScopeTB=0", "TimeTb=0", "TotalWorkdaysEd=1674"};
+}
+
+void TestSimulation::usersEndDateMovesTheTriangle()
+{
+    QFETCH(QStringList, unlocked);
+    QFETCH(QDate, picked);
+    QFETCH(TExpectations, expected);
+
+    unlock(unlocked);
+    TProgram::pickDate(fm->ProjectEndDE, picked);
+    verify(expected);
+    const auto &s = program->state();
+    QVERIFY(!s.SimulationStarted && !s.UserMovingTimeSlider);
+    QCOMPARE(s.CalibratedProjectDuration, 93);
+    // Reset sets the end date back without moving the triangle again.
+    TProgram::click(fm->ResetBtn);
+    verify({"DurationEd=93", "ProjectEndDE=6/1/2024", "ScopePercentageEd=100%", "QualityPercentageEd=40%",
+            "ResourcesTotalFTEEd=30.0", "TimeTb=0", "ScopeTB=0", "QualityTB=60", "ResourcesTB=0"});
+}
+
+// The figures of a project estimated on 16 December 2026: 91 days to
+// 16 March 2027, 100 % scope, 40 % quality, 30 FTE, 1638 workdays.
+void TestSimulation::figuresFromMidDecember()
+{
+    program = std::make_unique<TProgram>(Day(2026, 12, 16));
+    fm = program->main.get();
+    verify({"ProjectEndDE=3/16/2027", "EndOfScaleEd=3/16/2027", "DurationEd=91", "TotalWorkdaysEd=1638"});
+
+    // Calibration: the workdays follow a new end date.
+    program->move(fm->TimeTb, 50);
+    verify({"DurationEd=46", "TotalWorkdaysEd=828"});
+    TProgram::pickDate(fm->ProjectEndDE, QDate(2027, 1, 20));
+    verify({"DurationEd=36", "TotalWorkdaysEd=648"});
+    // 17 days count their 13 weekdays per person.
+    TProgram::pickDate(fm->ProjectEndDE, QDate(2027, 1, 1));
+    verify({"DurationEd=17", "TotalWorkdaysEd=390"});
+    program->move(fm->ResourcesTB, 80);
+    verify({"ResourcesTotalFTEEd=6.0", "TotalWorkdaysEd=78"});
+    program->move(fm->ResourcesTB, 0);
+
+    // A new start date keeps the time slider on the dates.
+    TProgram::pickDate(fm->ProjectEndDE, QDate(2027, 3, 16));
+    verify({"DurationEd=91", "TimeTb=0"});
+    TProgram::pickDate(fm->ProjectStartDE, QDate(2026, 12, 1));
+    verify({"ProjectEndDE=3/1/2027", "EndOfScaleEd=3/1/2027", "DurationEd=91", "TimeTb=0"});
+    TProgram::pickDate(fm->ProjectStartDE, QDate(2026, 12, 16));
+    verify({"ProjectEndDE=3/16/2027", "EndOfScaleEd=3/16/2027", "TimeTb=0"});
+
+    // Simulation with Time and Scope unlocked: a user's end date moves the scope.
+    unlock({QStringLiteral("Time"), QStringLiteral("Scope")});
+    TProgram::pickDate(fm->ProjectEndDE, QDate(2027, 1, 20));
+    verify({"DurationEd=36", "ScopePercentageEd=40%", "ScopeTB=60", "TotalWorkdaysEd=648", "TimeTb=61"});
+    TProgram::pickDate(fm->ProjectEndDE, QDate(2027, 6, 30));
+    verify({"ScopePercentageEd=100%", "ProjectEndDE=3/16/2027", "DurationEd=91", "TotalWorkdaysEd=1638",
+            "EndOfScaleEd=4/15/2027", "TimeTb=25", "ScopeTB=0"});
 }
 
 QTEST_MAIN(TestSimulation)

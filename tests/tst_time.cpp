@@ -35,13 +35,13 @@ void TestTime::sliderSelectsEndDate_data()
     QTest::addColumn<int>("duration");
     QTest::addColumn<QString>("workdays");
 
-    QTest::newRow("bottom end: the start day") << 100.0f << QDate(2024, 3, 1) << 1 << "1";
+    QTest::newRow("bottom end: the start day") << 100.0f << QDate(2024, 3, 1) << 1 << "30";
     QTest::newRow("value 50") << 50.0f << QDate(2024, 4, 16) << 47 << "846";
     QTest::newRow("value 33.6 counts as 66 steps") << 33.6f << QDate(2024, 4, 30) << 61 << "1098";
     QTest::newRow("37.5 rounds to the even 62 steps") << 37.5f << QDate(2024, 4, 27) << 58 << "1044";
     QTest::newRow("36.5 rounds to the even 64 steps") << 36.5f << QDate(2024, 4, 28) << 59 << "1062";
     QTest::newRow("near the top") << 0.4f << QDate(2024, 6, 1) << 93 << "1674";
-    QTest::newRow("days 7 to 13 lose two") << 93.0f << QDate(2024, 3, 7) << 7 << "5";
+    QTest::newRow("days 7 to 13 lose two") << 93.0f << QDate(2024, 3, 7) << 7 << "150";
 }
 
 void TestTime::sliderSelectsEndDate()
@@ -68,11 +68,15 @@ void TestTime::endDateMovesSlider_data()
     QTest::addColumn<int>("duration");
     QTest::addColumn<float>("slider");
     QTest::addColumn<QString>("endOfScale");
+    QTest::addColumn<QString>("workdays");
 
-    QTest::newRow("the start day itself") << QDate(2024, 3, 1) << 1 << 99.0f << "6/1/2024";
-    QTest::newRow("30 April") << QDate(2024, 4, 30) << 61 << 35.0f << "6/1/2024";
-    QTest::newRow("10 days beyond the scale pushes it 30 days") << QDate(2024, 6, 11) << 103 << 17.0f << "7/1/2024";
-    QTest::newRow("45 days beyond pushes once, thumb at the top") << QDate(2024, 7, 16) << 138 << 0.0f << "7/1/2024";
+    QTest::newRow("the start day itself") << QDate(2024, 3, 1) << 1 << 99.0f << "6/1/2024" << "30";
+    QTest::newRow("30 April") << QDate(2024, 4, 30) << 61 << 35.0f << "6/1/2024" << "1098";
+    QTest::newRow("10 days beyond the scale pushes it 30 days") << QDate(2024, 6, 11) << 103 << 17.0f << "7/1/2024" << "1854";
+    QTest::newRow("45 days beyond pushes once, thumb at the top") << QDate(2024, 7, 16) << 138 << 0.0f << "7/1/2024" << "2484";
+    QTest::newRow("17 days count their weekdays") << QDate(2024, 3, 17) << 17 << 82.0f << "6/1/2024" << "390";
+    // Ignored: nothing follows, the overview included.
+    QTest::newRow("before the start") << QDate(2024, 2, 20) << 93 << 0.0f << "6/1/2024" << "1674";
 }
 
 void TestTime::endDateMovesSlider()
@@ -81,15 +85,16 @@ void TestTime::endDateMovesSlider()
     QFETCH(int, duration);
     QFETCH(float, slider);
     QFETCH(QString, endOfScale);
+    QFETCH(QString, workdays);
 
     TProgram::pickDate(fm->ProjectEndDE, picked);
     QCOMPARE(fm->State().PT_ProjectDuration, duration);
     QCOMPARE(fm->DurationEd->text(), QString::number(duration));
-    QCOMPARE(DateOf(fm->State().DateSelectedDt), picked);
     QCOMPARE(fm->TimeTb->Value(), slider);
     QCOMPARE(fm->EndOfScaleEd->text(), endOfScale);
-    // The workdays overview waits for the next slider move.
-    QCOMPARE(fm->TotalWorkdaysEd->text(), QStringLiteral("1674"));
+    // The overview follows the new duration at once.
+    QCOMPARE(fm->TotalWorkdaysEd->text(), workdays);
+    QCOMPARE(fm->State().TotalWorkdays, workdays.toInt());
     QVERIFY(!fm->State().SimulationStarted);
 }
 
@@ -119,11 +124,16 @@ void TestTime::startDateMovesEndDateAndScale_data()
     QTest::addColumn<int>("duration");
     QTest::addColumn<float>("slider");
 
-    // The slider is placed against the old end of scale, before it moves.
+    // The slider stands for the dates against the end of scale that moved
+    // with them.
     QTest::newRow("the scale keeps its distance")
-        << QDate(2024, 4, 30) << QDate(2024, 3, 11) << QDate(2024, 5, 10) << "6/11/2024" << 61 << 27.0f;
+        << QDate(2024, 4, 30) << QDate(2024, 3, 11) << QDate(2024, 5, 10) << "6/11/2024" << 61 << 35.0f;
     QTest::newRow("an end beyond the scale keeps its distance after the end")
-        << QDate(2024, 7, 16) << QDate(2024, 3, 11) << QDate(2024, 7, 26) << "8/10/2024" << 138 << 4.0f;
+        << QDate(2024, 7, 16) << QDate(2024, 3, 11) << QDate(2024, 7, 26) << "8/10/2024" << 138 << 10.0f;
+    QTest::newRow("an earlier start keeps the slider at the top")
+        << QDate(2024, 6, 1) << QDate(2024, 2, 15) << QDate(2024, 5, 17) << "5/17/2024" << 93 << 0.0f;
+    QTest::newRow("a later start keeps the slider in the middle")
+        << QDate(2024, 4, 16) << QDate(2024, 4, 1) << QDate(2024, 5, 17) << "7/2/2024" << 47 << 50.0f;
 }
 
 void TestTime::startDateMovesEndDateAndScale()

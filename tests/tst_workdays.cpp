@@ -17,6 +17,7 @@ private slots:
     void totalAndBar();
     void scaleNeverShrinks();
     void totalsBeyondThirtyTwoBits();
+    void shortProjectsSaturateToo();
 
 private:
     // The duration through the end date, the total through the high end with
@@ -42,11 +43,15 @@ void TestWorkdays::totalAndBar_data()
     QTest::addColumn<float>("bar");
     QTest::addColumn<QString>("scale");
 
-    QTest::newRow("6 days count whole") << 6 << "30" << "6" << 0.0f << "2000";
-    QTest::newRow("7 days lose two") << 7 << "30" << "5" << 0.0f << "2000";
-    QTest::newRow("13 days lose two") << 13 << "30" << "11" << 1.0f << "2000";
-    QTest::newRow("14 days lose four") << 14 << "30" << "10" << 0.0f << "2000";
-    QTest::newRow("20 days lose four, whatever the resources") << 20 << "3" << "16" << 1.0f << "2000";
+    // Up to 20 days: the weekdays, once per full-time person.
+    QTest::newRow("6 days count whole") << 6 << "30" << "180" << 9.0f << "2000";
+    QTest::newRow("7 days lose two; 92.5 rounds to the even 92") << 7 << "30" << "150" << 8.0f << "2000";
+    QTest::newRow("13 days lose two") << 13 << "30" << "330" << 16.0f << "2000";
+    QTest::newRow("14 days lose four") << 14 << "30" << "300" << 15.0f << "2000";
+    QTest::newRow("17 days with 30 FTE") << 17 << "30" << "390" << 20.0f << "2000";
+    QTest::newRow("17 days with 6 FTE") << 17 << "6" << "78" << 4.0f << "2000";
+    QTest::newRow("20 days with 3 FTE") << 20 << "3" << "48" << 2.0f << "2000";
+    QTest::newRow("a day with 2.5 FTE rounds to the even 2") << 1 << "2.5" << "2" << 0.0f << "2000";
     QTest::newRow("21 days with 30 FTE") << 21 << "30" << "378" << 19.0f << "2000";
     QTest::newRow("93 days with 10 FTE") << 93 << "10" << "558" << 28.0f << "2000";
     QTest::newRow("total 30: 98.5 rounds to the even 98") << 50 << "1" << "30" << 2.0f << "2000";
@@ -101,6 +106,14 @@ void TestWorkdays::totalsBeyondThirtyTwoBits()
     program->move(fm->ResourcesTB, 100);
     QCOMPARE(fm->TotalWorkdaysEd->text(), QStringLiteral("-2147483648"));
     QCOMPARE(fm->TotalWorkdaysTB->Value(), 0.0f);
+}
+
+void TestWorkdays::shortProjectsSaturateToo()
+{
+    // Six days of a quintillion people: the field's largest value.
+    setDurationAndTotal(6, QStringLiteral("1e18"));
+    QCOMPARE(fm->TotalWorkdaysEd->text(), QStringLiteral("2147483647"));
+    QCOMPARE(fm->TotalWorkdaysHighLb->text(), QStringLiteral("2147483647"));
 }
 
 QTEST_MAIN(TestWorkdays)

@@ -15,8 +15,6 @@ public:
 
     TNotifyEvent OnClick;
 
-protected:
-    bool event(QEvent *event) override;
 };
 
 } // namespace Quelmar

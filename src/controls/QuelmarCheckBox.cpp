@@ -22,14 +22,7 @@ void TCheckBox::userToggled()
 {
     if (m_settingFromCode || !OnChange)
         return;
-    RunUserAction(this, [&] { OnChange(this); });
-}
-
-bool TCheckBox::event(QEvent *event)
-{
-    if (IsHintSuppressed(this, event))
-        return true;
-    return QCheckBox::event(event);
+    RunUserAction([&] { OnChange(this); });
 }
 
 } // namespace Quelmar

@@ -20,9 +20,6 @@ public:
     // The program's setter: nothing when unchanged, else the change event, nested.
     void SetIsChecked(bool checked);
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     void userToggled();
     bool m_settingFromCode = false;

@@ -1,8 +1,10 @@
 #include "QuelmarDateEdit.h"
 
+#include "QuelmarGuard.h"
 #include "QuelmarText.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Quelmar {
 
@@ -45,8 +47,11 @@ void TDateEdit::SetDate(TDate date)
     const double timeOfDay = m_value - std::trunc(m_value);
     m_value = double(day) + timeOfDay;
     showValue();
-    if (OnChange)
+    if (OnChange) {
+        const bool userChange = std::exchange(m_userChange, false);
         OnChange(this);
+        m_userChange = userChange;
+    }
 }
 
 void TDateEdit::showValue()
@@ -71,15 +76,10 @@ void TDateEdit::userChangedDate(QDate date)
         return;
     const double timeOfDay = m_value - std::trunc(m_value);
     m_value = double(day) + timeOfDay;
-    if (OnChange)
-        RunUserAction(this, [&] { OnChange(this); });
-}
-
-bool TDateEdit::event(QEvent *event)
-{
-    if (IsHintSuppressed(this, event))
-        return true;
-    return QDateEdit::event(event);
+    if (OnChange) {
+        const TGuardFlag userChange(m_userChange);
+        RunUserAction([&] { OnChange(this); });
+    }
 }
 
 void TDateEdit::focusInEvent(QFocusEvent *event)

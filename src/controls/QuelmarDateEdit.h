@@ -26,6 +26,10 @@ public:
     // day plus the time of day held so far, and the change event, nested.
     void SetDate(TDate date);
 
+    // True while the change event runs for a date that the user picked or
+    // typed, false while it runs for one the program set.
+    bool IsUserChange() const { return m_userChange; }
+
     // The value stored in the window's description: taken without an event.
     void SetValueAtLoad(double value);
 
@@ -33,7 +37,6 @@ public:
     void ApplyFormatSettings();
 
 protected:
-    bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     // Tab leaves the date edit instead of walking through its sections.
@@ -45,6 +48,7 @@ private:
 
     TDate m_value = 0;
     bool m_showing = false;
+    bool m_userChange = false;
 };
 
 } // namespace Quelmar

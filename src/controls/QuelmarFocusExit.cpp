@@ -51,7 +51,7 @@ void TFocusExit::raiseExit(QWidget *self)
 {
     m_holdsFocus = false;
     if (OnExit)
-        RunUserAction(self, [&] { OnExit(self); });
+        RunUserAction([&] { OnExit(self); });
 }
 
 } // namespace Quelmar

@@ -11,20 +11,13 @@ TSwitch::TSwitch(QWidget *parent) : QAbstractButton(parent)
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::toggled, this, [this] {
         if (OnSwitch)
-            RunUserAction(this, [&] { OnSwitch(this); });
+            RunUserAction([&] { OnSwitch(this); });
     });
 }
 
 QSize TSwitch::sizeHint() const
 {
     return {44, 26};
-}
-
-bool TSwitch::event(QEvent *event)
-{
-    if (IsHintSuppressed(this, event))
-        return true;
-    return QAbstractButton::event(event);
 }
 
 void TSwitch::mousePressEvent(QMouseEvent *event)

@@ -67,7 +67,7 @@ void TTrackBar::SetOrientation(Qt::Orientation orientation)
 
 bool TTrackBar::UserSetValue(float value)
 {
-    return RunUserAction(this, [&] { SetValue(value); });
+    return RunUserAction([&] { SetValue(value); });
 }
 
 double TTrackBar::trackLength() const
@@ -110,8 +110,6 @@ QSize TTrackBar::sizeHint() const
 
 bool TTrackBar::event(QEvent *event)
 {
-    if (IsHintSuppressed(this, event))
-        return true;
     // The hint is the slider's accessible description, and it changes with the mode.
     if (event->type() == QEvent::ToolTipChange && QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::DescriptionChanged);

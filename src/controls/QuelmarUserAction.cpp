@@ -11,9 +11,8 @@
 
 namespace Quelmar {
 
-bool RunUserAction(QWidget *source, const std::function<void()> &action)
+bool RunUserAction(const std::function<void()> &action)
 {
-    Q_UNUSED(source);
     try {
         action();
         return true;
@@ -57,9 +56,26 @@ void ShowErrorDialog(const QString &message)
     ShowModalBox(QMessageBox::Critical, QStringLiteral("Error"), ErrorDialogText(message));
 }
 
-bool IsHintSuppressed(const QWidget *widget, const QEvent *event)
+namespace {
+
+class THintFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+            return false;
+        return !static_cast<const QWidget *>(watched)->isEnabled();
+    }
+};
+
+} // namespace
+
+void InstallHintFilter()
 {
-    return event->type() == QEvent::ToolTip && !widget->isEnabled();
+    qApp->installEventFilter(new THintFilter(qApp));
 }
 
 void RequestFocus(QWidget *target)

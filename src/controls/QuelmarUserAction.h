@@ -15,7 +15,7 @@ using TNotifyEvent = std::function<void(QObject *sender)>;
 // Runs what a user's action set off. Errors end every handler inside it and
 // stop here, where Qt delivered the action: the error dialog shows the message
 // and the program goes on with the next event. Returns false after an error.
-bool RunUserAction(QWidget *source, const std::function<void()> &action);
+bool RunUserAction(const std::function<void()> &action);
 
 // The error dialog's text: the message with a full stop appended when its last
 // character has a higher code than ".".
@@ -28,9 +28,9 @@ void ShowMessage(const QString &text);
 // The default error dialog: caption "Error", the error icon, one OK button.
 void ShowErrorDialog(const QString &message);
 
-// Whether a tooltip event for this widget must be swallowed: a disabled
-// control shows no hint.
-bool IsHintSuppressed(const QWidget *widget, const QEvent *event);
+// A disabled control shows no hint, in every window of the application. Call
+// once, after the application object exists.
+void InstallHintFilter();
 
 // Moves the keyboard focus to target as a program's focus request does: a
 // control that cannot take the focus ignores it; an edit that still held the
