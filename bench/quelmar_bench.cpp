@@ -13,6 +13,7 @@
 #include "QuelmarDates.h"
 #include "QuelmarDocument.h"
 #include "QuelmarHelpUn.h"
+#include "QuelmarTestSupport.h"
 #include "QuelmarText.h"
 #include "QuelmarTrackBar.h"
 
@@ -28,12 +29,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
 using Quelmar::TTrackBar;
+using QuelmarTest::DragThumb;
 
 double Median(std::vector<double> v)
 {
@@ -181,7 +184,12 @@ void StartUpAndMemory()
                 Median(memProgram), Median(memLabel), Median(memProgram) / Median(memLabel));
 }
 
-enum TParameter { Time, Scope, Quality, Resources };
+enum TParameter {
+    Time,
+    Scope,
+    Quality,
+    Resources
+};
 const char *const kNames[] = {"time", "scope", "quality", "resources"};
 
 TTrackBar *SliderOf(TQuelmarMainFm &fm, int p)
@@ -261,23 +269,17 @@ void Drags()
         for (bool repaint : {false, true}) {
             auto program = Simulating(moved, follows);
             TTrackBar *slider = SliderOf(*program->main, moved);
+            const std::function<void()> paint = [] { QCoreApplication::processEvents(); };
+            const std::function<void()> afterEachMove = repaint ? paint : nullptr;
             std::vector<double> perStep;
             for (int round = 0; round < kRounds; ++round) {
-                const int x = slider->width() / 2;
                 const int top = int(slider->PositionOfValue(moved == Quality ? 40 : 5));
                 const int direction = round % 2 ? -1 : 1;
-                int y = direction > 0 ? top : top + 100;
-                slider->UserSetValue(float(slider->ValueAtPosition(y)));
+                slider->UserSetValue(float(slider->ValueAtPosition(direction > 0 ? top : top + 100)));
+                const QList<int> steps(100, direction);
                 QElapsedTimer timer;
                 timer.start();
-                QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(x, y));
-                for (int step = 0; step < 100; ++step) {
-                    y += direction;
-                    QTest::mouseMove(slider, QPoint(x, y));
-                    if (repaint)
-                        QCoreApplication::processEvents();
-                }
-                QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(x, y));
+                DragThumb(slider, steps, afterEachMove);
                 perStep.push_back(double(timer.nsecsElapsed()) / 1e3 / 100);
             }
             std::printf("  %-9s moved, %-9s follows%s: %6.1f us per step\n", kNames[moved], kNames[follows],

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The texts in the other locale: any text, any separator.
     const TFormatSettings other{QStringLiteral("yyyy-MM-dd"),
                                 estimate.settings.decimalSeparator == QLatin1String(".") ? QStringLiteral(",")
-                                                                                        : QStringLiteral(".")};
+                                                                                         : QStringLiteral(".")};
     InLocale(estimate, other);
     return 0;
 }

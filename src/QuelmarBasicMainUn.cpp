@@ -3,11 +3,12 @@
 #include "QuelmarApplication.h"
 #include "QuelmarDesktop.h"
 #include "QuelmarDocument.h"
-#include "QuelmarHelpUn.h"
 #include "QuelmarGuard.h"
+#include "QuelmarHelpUn.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 #include "QuelmarTexts.h"
+#include "QuelmarVersion.h"
 
 #include <QEvent>
 
@@ -17,6 +18,8 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
     m_parameters = ParameterTable();
+    // Before start-up: the help window copies this text.
+    VersionAndBuildLb->setText(QStringLiteral("version " QUELMAR_VERSION "-" QUELMAR_BUILD_STAMP));
     bindEvents();
     FitForDesktop(*this); // names for assistive technologies, sharp pictures
     FormCreate(this);

@@ -21,7 +21,12 @@ class TQuelmarDocument;
 class TQuelmarMainFm : public QWidget, public Ui::TQuelmarMainFm {
     Q_OBJECT
 
-    enum class TParameter { Time, Scope, Quality, Resources };
+    enum class TParameter {
+        Time,
+        Scope,
+        Quality,
+        Resources
+    };
 
 public:
     explicit TQuelmarMainFm(QWidget *parent = nullptr);

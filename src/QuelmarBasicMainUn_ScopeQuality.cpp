@@ -60,8 +60,13 @@ QString TQuelmarMainFm::ReturnQualityText(std::int32_t QualityPercentage)
         const char *text;
     };
     static constexpr Band kBands[] = {
-        {9, "Very bad"}, {19, "Bad"}, {29, "Acceptable"}, {39, "Good"},
-        {59, "Very good"}, {79, "Excellent"}, {100, "Extremely high"},
+        {9, "Very bad"},
+        {19, "Bad"},
+        {29, "Acceptable"},
+        {39, "Good"},
+        {59, "Very good"},
+        {79, "Excellent"},
+        {100, "Extremely high"},
     };
     if (QualityPercentage < 0)
         return QStringLiteral("Unknown");

@@ -47,12 +47,7 @@ void TQuelmarMainFm::CalculateAndShowWorkdays()
     // The scale lives in the label's text; it only ever grows.
     S.TotalWorkdaysHigh = Low32(Round(StrToFloat(TotalWorkdaysHighLb->text())));
     if (S.TotalWorkdays >= S.TotalWorkdaysHigh) {
-        const std::int32_t digitsLessOne = Low32(Trunc(Log10(float(S.TotalWorkdays))));
-        const std::int64_t leadingPower = Trunc(Power(10.0f, float(digitsLessOne)));
-        // Twice the total, cut to a multiple of its leading power of ten; kept
-        // within the 32-bit field for totals beyond a billion.
-        const std::int64_t grown = Mul64(Div64(Mul64(2, S.TotalWorkdays), leadingPower), leadingPower);
-        S.TotalWorkdaysHigh = std::int32_t(std::min(grown, kInt32Max));
+        S.TotalWorkdaysHigh = GrownWorkdaysScale(S.TotalWorkdays);
         TotalWorkdaysHighLb->setText(IntToStr(S.TotalWorkdaysHigh));
     }
 

@@ -1,5 +1,7 @@
 #include "QuelmarCommandLine.h"
 
+#include "QuelmarVersion.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>

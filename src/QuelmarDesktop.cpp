@@ -41,7 +41,7 @@ private:
         const bool dark = m_view->palette().color(m_view->backgroundRole()).lightnessF() < 0.5;
         const QString &base = dark ? m_onDark : m_onLight;
         const qreal ratio = m_view->devicePixelRatioF();
-        const int render = ratio > 2 ? 3 : ratio > 1 ? 2 : 1;
+        const int render = ratio > 2 ? 3 : (ratio > 1 ? 2 : 1);
         const QString file = render == 1 ? base + QStringLiteral(".png")
                                          : base + QStringLiteral("@%1x.png").arg(render);
         QPixmap picture(file);

@@ -209,9 +209,9 @@ bool TQuelmarDocument::maybeKeepChanges()
 QString TQuelmarDocument::chooseFile(bool saving)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder = !m_path.isEmpty()           ? QFileInfo(m_path).absolutePath()
-                           : QFileInfo(documents).isDir() ? documents
-                                                          : QDir::homePath();
+    const QString folder = !m_path.isEmpty() ? QFileInfo(m_path).absolutePath()
+        : QFileInfo(documents).isDir()       ? documents
+                                             : QDir::homePath();
     QFileDialog dialog(&m_window, saving ? QStringLiteral("Save Estimate As") : QStringLiteral("Open Estimate"), folder,
                        QStringLiteral("Quelmar estimates (*.%1)").arg(kSuffix));
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -337,7 +337,8 @@ bool TQuelmarDocument::eventFilter(QObject *watched, QEvent *event)
             return false;
         static_cast<QDropEvent *>(event)->acceptProposedAction();
         // The drag ends first: the questions and messages of opening wait for it.
-        QMetaObject::invokeMethod(this, [this, path] { Open(path); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, path] { Open(path); }, Qt::QueuedConnection);
         return true;
     }
     default:

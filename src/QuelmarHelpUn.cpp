@@ -2,7 +2,9 @@
 
 #include "QuelmarApplication.h"
 #include "QuelmarDesktop.h"
+#include "QuelmarVersion.h"
 
+#include <QKeyEvent>
 #include <QStringList>
 
 namespace {
@@ -43,10 +45,20 @@ void TQuelmarHelpFm::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
+void TQuelmarHelpFm::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the window as its close box does: it is only hidden.
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 QString TQuelmarHelpFm::HelpText()
 {
     const QStringList lines = {
-        QStringLiteral("Quelmar Basic 0.44, (c) 2018-2021 The Quelmar developers."),
+        QStringLiteral("Quelmar Basic " QUELMAR_VERSION ", (c) 2018-" QUELMAR_RELEASE_YEAR " The Quelmar developers."),
         QString(),
         QStringLiteral("Quelmar enables you to quickly simulate certain decisions in your project based on a very small set of input data."),
         QString(),

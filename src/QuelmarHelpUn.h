@@ -5,7 +5,8 @@
 #include <QWidget>
 
 // The help window: the help text and, at its top, the program's version. It
-// is created once, hidden; closing it only hides it.
+// is created once, hidden; closing it, with its close box or Escape, only
+// hides it.
 class TQuelmarHelpFm : public QWidget, public Ui::TQuelmarHelpFm {
     Q_OBJECT
 
@@ -23,6 +24,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_versionText;

@@ -44,29 +44,29 @@ private:
 };
 
 enum class TKind {
-    SetSlider,   // a move to a value, as one drag step or an assistive tool does
-    DragSlider,  // press on the thumb, a series of moves, release
-    PressTrack,  // press on the track beside the thumb, held for one or more steps
-    PickDate,    // a date picked in the drop-down calendar
-    TypeText,    // a click into a range edit and a new text typed, not yet left
-    PressTab,    // Tab in the focused control
+    SetSlider,  // a move to a value, as one drag step or an assistive tool does
+    DragSlider, // press on the thumb, a series of moves, release
+    PressTrack, // press on the track beside the thumb, held for one or more steps
+    PickDate,   // a date picked in the drop-down calendar
+    TypeText,   // a click into a range edit and a new text typed, not yet left
+    PressTab,   // Tab in the focused control
     ClickLock,
     ClickSwitch,
     ClickReset,
     ClickHelp,
-    LeaveWindow,  // another program becomes active
+    LeaveWindow, // another program becomes active
     ReturnToWindow,
-    Paint,        // the event loop runs and the window is drawn
+    Paint, // the event loop runs and the window is drawn
 };
 
 struct TEvent {
     TKind kind = TKind::Paint;
-    int target = 0;       // slider, date edit, range edit or lock box, in Time..Resources order
-    double value = 0;     // slider value, or a day number for PickDate
-    QList<int> moves;     // drag moves in pixels along the slider
-    QString text;         // typed text
-    bool shift = false;   // Shift held on a track press
-    bool hold = false;    // a track press held for several steps
+    int target = 0;     // slider, date edit, range edit or lock box, in Time..Resources order
+    double value = 0;   // slider value, or a day number for PickDate
+    QList<int> moves;   // drag moves in pixels along the slider
+    QString text;       // typed text
+    bool shift = false; // Shift held on a track press
+    bool hold = false;  // a track press held for several steps
 
     QString describe() const
     {
@@ -179,8 +179,8 @@ inline std::int32_t ExpectedWorkdays(std::int32_t days, float fte)
 class TSession {
 public:
     explicit TSession(const TSessionConfig &config)
-        : m_program(config.today, config.commaLocale ? QLocale(QLocale::German, QLocale::Germany)
-                                                     : QLocale(QLocale::English, QLocale::UnitedStates)),
+        : m_program(config.today,
+                    config.commaLocale ? QLocale(QLocale::German, QLocale::Germany) : QLocale(QLocale::English, QLocale::UnitedStates)),
           m_fm(*m_program.main)
     {
         m_other.resize(200, 100);
@@ -210,7 +210,7 @@ public:
             slider(e.target)->UserSetValue(float(e.value));
             break;
         case TKind::DragSlider:
-            drag(slider(e.target), e.moves);
+            DragThumb(slider(e.target), e.moves);
             break;
         case TKind::PressTrack:
             pressTrack(slider(e.target), e.value, e.shift, e.hold);
@@ -334,7 +334,10 @@ public:
 
         expect(!s.SimulationStarted && !s.UserMovingTimeSlider && !s.FormIsCreating && !s.LocksAreChanging, "guards",
                QStringLiteral("SimulationStarted %1, UserMovingTimeSlider %2, FormIsCreating %3, LocksAreChanging %4")
-                   .arg(s.SimulationStarted).arg(s.UserMovingTimeSlider).arg(s.FormIsCreating).arg(s.LocksAreChanging));
+                   .arg(s.SimulationStarted)
+                   .arg(s.UserMovingTimeSlider)
+                   .arg(s.FormIsCreating)
+                   .arg(s.LocksAreChanging));
         expect(s.Calibrating == !s.Simulating && m_fm.SimulationSw->IsChecked() == s.Simulating
                    && m_fm.CalibrationLb->isEnabled() == s.Calibrating && m_fm.SimulationLb->isEnabled() == s.Simulating
                    && m_fm.ResetBtn->isEnabled() == s.Simulating,
@@ -392,8 +395,8 @@ public:
                QStringLiteral("visible %1").arg(m_fm.QualityPanel->isVisibleTo(&m_fm)));
 
         // Reset and the switch back give the snapshot back exactly.
-        const bool restored = reached && ((m_played.kind == TKind::ClickReset)
-                                          || (m_played.kind == TKind::ClickSwitch && s.Calibrating));
+        const bool restored = reached
+            && (m_played.kind == TKind::ClickReset || (m_played.kind == TKind::ClickSwitch && s.Calibrating));
         if (restored && !boxShown) {
             const QString diff = differencesFromSnapshot(s);
             expect(diff.isEmpty(), "reset", diff);
@@ -418,9 +421,16 @@ public:
         const std::array<bool, 4> locked = lockStates();
         return QStringLiteral("%1 locks %2%3%4%5, %6 days, scope %7, quality %8, %9 FTE (%10 to %11), factor %12")
             .arg(s.Simulating ? QStringLiteral("simulation") : QStringLiteral("calibration"))
-            .arg(locked[0]).arg(locked[1]).arg(locked[2]).arg(locked[3])
-            .arg(s.PT_ProjectDuration).arg(s.PT_ScopePercentage).arg(s.PT_QualityPercentage)
-            .arg(double(s.PT_ResourcesTotalFTE)).arg(double(s.ResourcesLowFTE)).arg(double(s.ResourcesHiFTE))
+            .arg(locked[0])
+            .arg(locked[1])
+            .arg(locked[2])
+            .arg(locked[3])
+            .arg(s.PT_ProjectDuration)
+            .arg(s.PT_ScopePercentage)
+            .arg(s.PT_QualityPercentage)
+            .arg(double(s.PT_ResourcesTotalFTE))
+            .arg(double(s.ResourcesLowFTE))
+            .arg(double(s.ResourcesHiFTE))
             .arg(s.PT_CalibrationFactorReal);
     }
 
@@ -610,18 +620,6 @@ private:
         }
     }
 
-    void drag(Quelmar::TTrackBar *bar, const QList<int> &moves)
-    {
-        const int x = bar->width() / 2;
-        QPoint at(x, int(std::lround(bar->PositionOfValue(bar->Value()))));
-        QTest::mousePress(bar, Qt::LeftButton, {}, at);
-        for (int m : moves) {
-            at.ry() += m;
-            QTest::mouseMove(bar, at);
-        }
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
-    }
-
     // Presses beside the thumb (never on it) and holds until the first step,
     // or for a few more steps.
     void pressTrack(Quelmar::TTrackBar *bar, double value, bool shift, bool hold)
@@ -714,7 +712,9 @@ private:
                    && s.TotalWorkdaysHigh >= m_highestScale,
                "workdays scale",
                QStringLiteral("label \"%1\", field %2, highest so far %3")
-                   .arg(m_fm.TotalWorkdaysHighLb->text()).arg(s.TotalWorkdaysHigh).arg(m_highestScale));
+                   .arg(m_fm.TotalWorkdaysHighLb->text())
+                   .arg(s.TotalWorkdaysHigh)
+                   .arg(m_highestScale));
         expect(s.TotalWorkdays < s.TotalWorkdaysHigh || s.TotalWorkdaysHigh == std::numeric_limits<std::int32_t>::max(),
                "workdays scale", QStringLiteral("total %1 not below the scale %2").arg(s.TotalWorkdays).arg(s.TotalWorkdaysHigh));
         const double share = double(std::int64_t(s.TotalWorkdaysHigh) - s.TotalWorkdays) / double(s.TotalWorkdaysHigh);
@@ -756,7 +756,12 @@ private:
             + 1e-6 * (std::abs(work) + std::abs(planned));
         expect(std::abs(work - planned) <= slack, "triangle",
                QStringLiteral("%1 days × %2 FTE of progress = %3, but the factor %4 × %5 % scope = %6")
-                   .arg(days).arg(progress).arg(work).arg(factor).arg(scope).arg(planned));
+                   .arg(days)
+                   .arg(progress)
+                   .arg(work)
+                   .arg(factor)
+                   .arg(scope)
+                   .arg(planned));
     }
 
     void checkControls(const TExpect &expect) const
@@ -1022,4 +1027,3 @@ inline QList<TEvent> ShortestFailing(const TSessionConfig &config, const QList<T
 }
 
 } // namespace QuelmarTest::Random
-

@@ -5,11 +5,12 @@
 #include "QuelmarDates.h"
 #include "QuelmarHelpUn.h"
 #include "QuelmarText.h"
+#include "QuelmarTrackBar.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QCalendarWidget>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
@@ -19,7 +20,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 namespace QuelmarTest {
@@ -32,6 +36,39 @@ inline std::int64_t Day(int year, int month, int day)
 inline QDate DateOf(double date)
 {
     return Quelmar::ToQDate(Quelmar::DayOf(date));
+}
+
+// A vertical track bar's pixel row, from its top, where the thumb's centre
+// stands for a value.
+inline int PixelOf(const Quelmar::TTrackBar *bar, double value)
+{
+    return int(std::lround(bar->PositionOfValue(value)));
+}
+
+// Drags a vertical track bar's thumb with real mouse events: presses its
+// centre, moves the pointer down by each step in pixels (up when negative),
+// one mouse move each, and lets go where the pointer stands. afterEachMove,
+// when given, runs after every move.
+inline void DragThumb(Quelmar::TTrackBar *bar, const QList<int> &steps, const std::function<void()> &afterEachMove = {})
+{
+    QPoint at(bar->width() / 2, PixelOf(bar, bar->Value()));
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    for (int step : steps) {
+        at.ry() += step;
+        QTest::mouseMove(bar, at);
+        if (afterEachMove)
+            afterEachMove();
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+}
+
+// Drags the thumb to a value's place in steps of at most stepPixels.
+inline void DragThumbTo(Quelmar::TTrackBar *bar, double to, int stepPixels = 3)
+{
+    QList<int> steps;
+    for (int y = PixelOf(bar, bar->Value()), target = PixelOf(bar, to); y != target; y += steps.last())
+        steps << std::clamp(target - y, -stepPixels, stepPixels);
+    DragThumb(bar, steps);
 }
 
 // What a modal box showed before the test closed it.
@@ -103,7 +140,8 @@ struct TProgram {
         Quelmar::SetTodayForTesting({});
     }
 
-    template <typename T> T *find(const QString &name) const
+    template <typename T>
+    T *find(const QString &name) const
     {
         if (T *own = main->findChild<T *>(name))
             return own;
@@ -175,14 +213,21 @@ inline QStringList StateText(const TQuelmarMainFm::TState &s)
     return {
         QStringLiteral("Calibrating %1 Simulating %2 NumberOfLocks %3").arg(s.Calibrating).arg(s.Simulating).arg(s.NumberOfLocks),
         QStringLiteral("EndOfScaleDt %1 PT_ProjectDuration %2 DateSelectedDt %3")
-            .arg(Bits(s.EndOfScaleDt)).arg(s.PT_ProjectDuration).arg(Bits(s.DateSelectedDt)),
+            .arg(Bits(s.EndOfScaleDt))
+            .arg(s.PT_ProjectDuration)
+            .arg(Bits(s.DateSelectedDt)),
         QStringLiteral("CalibratedProjectDuration %1 CalibratedDateSelectedDt %2 CalibratedFromDateDt %3 CalibratedToDateDt %4 CalibratedTimePosition %5")
-            .arg(s.CalibratedProjectDuration).arg(Bits(s.CalibratedDateSelectedDt), Bits(s.CalibratedFromDateDt),
-                                                   Bits(s.CalibratedToDateDt), Bits(s.CalibratedTimePosition)),
+            .arg(s.CalibratedProjectDuration)
+            .arg(Bits(s.CalibratedDateSelectedDt), Bits(s.CalibratedFromDateDt),
+                 Bits(s.CalibratedToDateDt), Bits(s.CalibratedTimePosition)),
         QStringLiteral("PT_ScopePercentage %1 CalibratedScopePercentage %2 CalibratedScopePosition %3")
-            .arg(s.PT_ScopePercentage).arg(s.CalibratedScopePercentage).arg(Bits(s.CalibratedScopePosition)),
+            .arg(s.PT_ScopePercentage)
+            .arg(s.CalibratedScopePercentage)
+            .arg(Bits(s.CalibratedScopePosition)),
         QStringLiteral("PT_QualityPercentage %1 QualityDescription %2 CalibratedQualityPercentage %3 CalibratedQualityDescription %4 CalibratedQualityPosition %5")
-            .arg(s.PT_QualityPercentage).arg(s.QualityDescription).arg(s.CalibratedQualityPercentage)
+            .arg(s.PT_QualityPercentage)
+            .arg(s.QualityDescription)
+            .arg(s.CalibratedQualityPercentage)
             .arg(s.CalibratedQualityDescription, Bits(s.CalibratedQualityPosition)),
         QStringLiteral("ResourcesLowFTE %1 ResourcesHiFTE %2 ResourcesMiddleFTE %3 ResourcesQualityPart %4 ResourcesProgressPart %5 ResourcesProgressPercentage %6 PT_ResourcesTotalFTE %7")
             .arg(Bits(s.ResourcesLowFTE), Bits(s.ResourcesHiFTE), Bits(s.ResourcesMiddleFTE), Bits(s.ResourcesQualityPart),
@@ -191,9 +236,14 @@ inline QStringList StateText(const TQuelmarMainFm::TState &s)
             .arg(Bits(s.CalibratedResourcesLowFTE), Bits(s.CalibratedResourcesHiFTE), Bits(s.CalibratedResourcesMiddleFTE),
                  Bits(s.CalibratedResourcesInFTE), Bits(s.CalibratedBudgetPosition)),
         QStringLiteral("TotalWorkdays %1 TotalWorkdaysHigh %2 EfficiencyFactor %3 PT_CalibrationFactorReal %4")
-            .arg(s.TotalWorkdays).arg(s.TotalWorkdaysHigh).arg(Bits(s.EfficiencyFactor), Bits(s.PT_CalibrationFactorReal)),
+            .arg(s.TotalWorkdays)
+            .arg(s.TotalWorkdaysHigh)
+            .arg(Bits(s.EfficiencyFactor), Bits(s.PT_CalibrationFactorReal)),
         QStringLiteral("UserMovingTimeSlider %1 SimulationStarted %2 FormIsCreating %3 LocksAreChanging %4")
-            .arg(s.UserMovingTimeSlider).arg(s.SimulationStarted).arg(s.FormIsCreating).arg(s.LocksAreChanging),
+            .arg(s.UserMovingTimeSlider)
+            .arg(s.SimulationStarted)
+            .arg(s.FormIsCreating)
+            .arg(s.LocksAreChanging),
     };
 }
 
@@ -207,7 +257,10 @@ inline QStringList Picture(const TQuelmarMainFm &w)
         if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
             continue;
         QString line = QStringLiteral("%1: enabled %2 hidden %3 hint \"%4\"")
-                           .arg(c->objectName()).arg(c->isEnabled()).arg(c->isHidden()).arg(c->toolTip());
+                           .arg(c->objectName())
+                           .arg(c->isEnabled())
+                           .arg(c->isHidden())
+                           .arg(c->toolTip());
         if (const auto *bar = qobject_cast<const Quelmar::TTrackBar *>(c))
             line += QStringLiteral(" value ") + Bits(bar->Value());
         if (const auto *date = qobject_cast<const Quelmar::TDateEdit *>(c))

@@ -40,8 +40,9 @@ void Hear(QAccessibleEvent *event)
         heard.append({event->type(), event->object(), {}, {}, {}});
         return;
     }
-    THeard h{event->type(), event->object(), iface->text(QAccessible::Name),
-             iface->text(QAccessible::Description), {}, bool(iface->state().checked)};
+    const QString name = iface->text(QAccessible::Name);
+    const QString description = iface->text(QAccessible::Description);
+    THeard h{event->type(), event->object(), name, description, {}, bool(iface->state().checked)};
     if (event->type() == QAccessible::ValueChanged)
         h.value = static_cast<QAccessibleValueChangeEvent *>(event)->value();
     heard.append(h);
@@ -408,8 +409,8 @@ void TestAccessibility::picturesAreSharpAndFollowThePalette()
     }
     const auto same = [](const QPixmap &shown, const QString &file) {
         return shown.devicePixelRatio() == 2.0
-            && shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                   == QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            && (shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                == QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     };
     for (QWidget *window : {static_cast<QWidget *>(p.main.get()), static_cast<QWidget *>(p.help.get())}) {
         window->setPalette(palette);

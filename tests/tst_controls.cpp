@@ -115,8 +115,9 @@ void TestControls::trackBarHandlerSeesNewValueAndNests()
             outer.SetValue(outer.Value() + 1);
     };
     outer.SetValue(2);
-    QCOMPARE(order, (QStringList{QStringLiteral("outer 2"), QStringLiteral("inner 7"), QStringLiteral("outer after inner"),
-                                 QStringLiteral("outer 3"), QStringLiteral("outer after inner")}));
+    const QStringList expected = {QStringLiteral("outer 2"), QStringLiteral("inner 7"), QStringLiteral("outer after inner"),
+                                  QStringLiteral("outer 3"), QStringLiteral("outer after inner")};
+    QCOMPARE(order, expected);
 }
 
 void TestControls::trackBarDragSetsFractionalValues()
@@ -124,20 +125,14 @@ void TestControls::trackBarDragSetsFractionalValues()
     TWindow w;
     QList<float> values;
     w.bar->OnChange = [&](QObject *) { values << w.bar->Value(); };
-    const int x = 9;
-    const QPoint thumb(x, int(w.bar->PositionOfValue(0)));
-    QTest::mousePress(w.bar, Qt::LeftButton, {}, thumb);
-    for (int y = thumb.y() + 1; y <= thumb.y() + 25; ++y)
-        QTest::mouseMove(w.bar, QPoint(x, y));
-    QTest::mouseRelease(w.bar, Qt::LeftButton, {}, QPoint(x, thumb.y() + 25));
+    const int top = PixelOf(w.bar, 0);
+    DragThumb(w.bar, QList<int>(25, 1));
     QCOMPARE(values.size(), 25);
-    QCOMPARE(values.last(), float(w.bar->ValueAtPosition(thumb.y() + 25)));
+    QCOMPARE(values.last(), float(w.bar->ValueAtPosition(top + 25)));
     QVERIFY(std::abs(values.first() - 100.0f / 240.0f) < 1e-5f);
     QVERIFY(values.last() != std::round(values.last()));
     // Dragging far beyond the end stops at Max.
-    QTest::mousePress(w.bar, Qt::LeftButton, {}, QPoint(x, int(w.bar->PositionOfValue(w.bar->Value()))));
-    QTest::mouseMove(w.bar, QPoint(x, 5000));
-    QTest::mouseRelease(w.bar, Qt::LeftButton, {}, QPoint(x, 5000));
+    DragThumb(w.bar, {5000});
     QCOMPARE(w.bar->Value(), 100.0f);
 }
 
@@ -314,15 +309,11 @@ void TestControls::errorInNestedHandlerEndsOuterAndShowsDialog()
     QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
 
     // The same through a drag of the thumb: one dialog, and the drag ends.
-    const QPoint thumb(9, int(w.bar->PositionOfValue(w.bar->Value())));
     const TNotifyEvent failing = inner.OnChange;
     inner.OnChange = nullptr;
     inner.SetValue(0);
     inner.OnChange = failing;
-    QTest::mousePress(w.bar, Qt::LeftButton, {}, thumb);
-    QTest::mouseMove(w.bar, thumb + QPoint(0, 10));
-    QTest::mouseMove(w.bar, thumb + QPoint(0, 20));
-    QTest::mouseRelease(w.bar, Qt::LeftButton, {}, thumb + QPoint(0, 20));
+    DragThumb(w.bar, {10, 10});
     QCOMPARE(closer.seen.size(), 2);
 }
 
@@ -330,6 +321,7 @@ void TestControls::errorDialogText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("ends in a letter") << "Division by zero" << "Division by zero.";
     QTest::newRow("ends in a full stop") << "Done." << "Done.";
     QTest::newRow("ends in a digit") << "value 7" << "value 7.";
@@ -337,6 +329,7 @@ void TestControls::errorDialogText_data()
     QTest::newRow("ends in a hyphen, below the full stop") << "a -" << "a -";
     QTest::newRow("ends in a slash, above the full stop") << "a/" << "a/.";
     QTest::newRow("empty") << "" << "";
+    // clang-format on
 }
 
 void TestControls::errorDialogText()

@@ -19,8 +19,8 @@
 #include <QtTest>
 
 #include <csignal>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -239,8 +239,7 @@ void TestDocuments::menuHoldsTheFileItems()
 {
     TProgram p;
     const QStringList items = MenuShownByClick(Doc(p).MenuButton());
-    QCOMPARE(items, (QStringList{QStringLiteral("&Open\u2026\tCtrl+O"), QStringLiteral("Open &Recent"), QStringLiteral("-"),
-                                 QStringLiteral("&Save\tCtrl+S"), QStringLiteral("Save &As\u2026\tCtrl+Shift+S")}));
+    QCOMPARE(items, (QStringList{QStringLiteral("&Open\u2026\tCtrl+O"), QStringLiteral("Open &Recent"), QStringLiteral("-"), QStringLiteral("&Save\tCtrl+S"), QStringLiteral("Save &As\u2026\tCtrl+Shift+S")}));
     QVERIFY(!Doc(p).Menu()->actions().at(1)->isEnabled()); // no recent file yet
 }
 
@@ -378,19 +377,32 @@ void TestDocuments::badFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("not JSON") << "notes.quelmar" << "it is not valid JSON: illegal value at byte";
-    QTest::newRow("cut short") << "short.quelmar" << "it is cut short: the JSON text ends after 200 bytes";
-    QTest::newRow("another format") << "other.quelmar" << "it is not a Quelmar Basic estimate but of the format \u201ctext/csv\u201d";
-    QTest::newRow("newer major version") << "newer.quelmar" << "it was saved by a newer version of Quelmar Basic (file format 2.0";
-    QTest::newRow("value missing") << "missing.quelmar" << "the value \u201cstate.TotalWorkdays\u201d is missing";
-    QTest::newRow("wrong type") << "type.quelmar" << "the value \u201ccontrols.DurationEd.text\u201d must be a text";
-    QTest::newRow("outside what the window shows") << "slider.quelmar" << "the value \u201ccontrols.TimeTb.value\u201d is 150, outside the slider's range 0 to 100";
-    QTest::newRow("date outside the date edits' range") << "date.quelmar" << "the value \u201ccontrols.ProjectStartDE.date\u201d is 0099-12-31, outside the dates that the date edits hold";
-    QTest::newRow("a folder") << "folder.quelmar" << "it is a folder, not a file";
-    QTest::newRow("unreadable") << "socket.quelmar" << "it cannot be read: ";
-    QTest::newRow("empty") << "empty.quelmar" << "it is empty";
-    QTest::newRow("larger than 1 MiB") << "large.quelmar" << "it is larger than 1 MiB";
-    QTest::newRow("no such file") << "gone.quelmar" << "it cannot be read: No such file or directory";
+    QTest::newRow("not JSON") << "notes.quelmar"
+                              << "it is not valid JSON: illegal value at byte";
+    QTest::newRow("cut short") << "short.quelmar"
+                               << "it is cut short: the JSON text ends after 200 bytes";
+    QTest::newRow("another format") << "other.quelmar"
+                                    << "it is not a Quelmar Basic estimate but of the format \u201ctext/csv\u201d";
+    QTest::newRow("newer major version") << "newer.quelmar"
+                                         << "it was saved by a newer version of Quelmar Basic (file format 2.0";
+    QTest::newRow("value missing") << "missing.quelmar"
+                                   << "the value \u201cstate.TotalWorkdays\u201d is missing";
+    QTest::newRow("wrong type") << "type.quelmar"
+                                << "the value \u201ccontrols.DurationEd.text\u201d must be a text";
+    QTest::newRow("outside what the window shows") << "slider.quelmar"
+                                                   << "the value \u201ccontrols.TimeTb.value\u201d is 150, outside the slider's range 0 to 100";
+    QTest::newRow("date outside the date edits' range") << "date.quelmar"
+                                                        << "the value \u201ccontrols.ProjectStartDE.date\u201d is 0099-12-31, outside the dates that the date edits hold";
+    QTest::newRow("a folder") << "folder.quelmar"
+                              << "it is a folder, not a file";
+    QTest::newRow("unreadable") << "socket.quelmar"
+                                << "it cannot be read: ";
+    QTest::newRow("empty") << "empty.quelmar"
+                           << "it is empty";
+    QTest::newRow("larger than 1 MiB") << "large.quelmar"
+                                       << "it is larger than 1 MiB";
+    QTest::newRow("no such file") << "gone.quelmar"
+                                  << "it cannot be read: No such file or directory";
 }
 
 void TestDocuments::badFiles()
@@ -449,9 +461,12 @@ void TestDocuments::failedSaves_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("folder is a file") << "folder is a file" << "Not a directory";
-    QTest::newRow("folder vanished") << "folder vanished" << "No such file or directory";
-    QTest::newRow("write fails midway") << "write fails" << "File too large";
+    QTest::newRow("folder is a file") << "folder is a file"
+                                      << "Not a directory";
+    QTest::newRow("folder vanished") << "folder vanished"
+                                     << "No such file or directory";
+    QTest::newRow("write fails midway") << "write fails"
+                                        << "File too large";
 }
 
 void TestDocuments::failedSaves()
@@ -502,9 +517,12 @@ void TestDocuments::typedRangeIsCheckedBeforeSaving_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("box");
     QTest::addColumn<float>("high");
-    QTest::newRow("taken") << "25.44" << "" << 25.44f;
-    QTest::newRow("not a number") << "abc" << "'abc' is not a valid floating point value." << 30.0f;
-    QTest::newRow("below the low end") << "-5" << "Max. værdi må ikke være mindre end min. værdi" << 30.0f;
+    QTest::newRow("taken") << "25.44"
+                           << "" << 25.44f;
+    QTest::newRow("not a number") << "abc"
+                                  << "'abc' is not a valid floating point value." << 30.0f;
+    QTest::newRow("below the low end") << "-5"
+                                       << "Max. værdi må ikke være mindre end min. værdi" << 30.0f;
 }
 
 void TestDocuments::typedRangeIsCheckedBeforeSaving()
@@ -661,8 +679,7 @@ void TestDocuments::recentFiles()
     emit recent->aboutToShow();
     recent->actions().at(5)->trigger();
     QCOMPARE(closer.seen.size(), 1);
-    QCOMPARE(closer.seen[0].text, QStringLiteral("\u201c%1\u201d no longer exists. It has been removed from the recent files.")
-                                      .arg(QDir::toNativeSeparators(expected[5])));
+    QCOMPARE(closer.seen[0].text, QStringLiteral("\u201c%1\u201d no longer exists. It has been removed from the recent files.").arg(QDir::toNativeSeparators(expected[5])));
     QVERIFY(!Doc(p).RecentFiles().contains(expected[5]));
     QCOMPARE(Doc(p).FilePath(), expected[2]);
 }
@@ -705,14 +722,19 @@ void TestDocuments::commandLine_data()
     QTest::addColumn<QString>("output"); // a part of it
     QTest::addColumn<QString>("file");
     const QString cwd = QDir::currentPath();
-    QTest::newRow("nothing") << QStringList{} << false << 0 << "" << "";
+    QTest::newRow("nothing") << QStringList{} << false << 0 << ""
+                             << "";
     QTest::newRow("a file") << QStringList{QStringLiteral("plan.quelmar")} << false << 0 << "" << cwd + QStringLiteral("/plan.quelmar");
-    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << true << 0 << " [options] [FILE]\n" << "";
-    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << true << 0 << "QuelmarBasic 0.44\n" << "";
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << true << 0 << " [options] [FILE]\n"
+                            << "";
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << true << 0 << "QuelmarBasic 0.44\n"
+                               << "";
     QTest::newRow("two files") << QStringList{QStringLiteral("a.quelmar"), QStringLiteral("b.quelmar")} << true << 1
-                               << "QuelmarBasic: give at most one file to open\n" << "";
+                               << "QuelmarBasic: give at most one file to open\n"
+                               << "";
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--report")} << true << 1
-                                    << "QuelmarBasic: Unknown option 'report'.\n" << "";
+                                    << "QuelmarBasic: Unknown option 'report'.\n"
+                                    << "";
 }
 
 void TestDocuments::commandLine()

@@ -360,11 +360,21 @@ void TestEstimateFile::textsInTheOpeningLocale_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("endOfScale");
-    QTest::newRow("comma to point") << Comma() << Point() << "12,5" << "12.5" << "6/1/2024";
-    QTest::newRow("point to comma") << Point() << Comma() << " -1.5E2 " << " -1,5E2 " << "01.06.2024";
-    QTest::newRow("no number stays as typed") << Comma() << Point() << "12.5" << "12.5" << "6/1/2024";
-    QTest::newRow("whole number") << Comma() << Point() << "25" << "25" << "6/1/2024";
-    QTest::newRow("same locale") << Comma() << Comma() << "12,5" << "12,5" << "01.06.2024";
+    QTest::newRow("comma to point") << Comma() << Point() << "12,5"
+                                    << "12.5"
+                                    << "6/1/2024";
+    QTest::newRow("point to comma") << Point() << Comma() << " -1.5E2 "
+                                    << " -1,5E2 "
+                                    << "01.06.2024";
+    QTest::newRow("no number stays as typed") << Comma() << Point() << "12.5"
+                                              << "12.5"
+                                              << "6/1/2024";
+    QTest::newRow("whole number") << Comma() << Point() << "25"
+                                  << "25"
+                                  << "6/1/2024";
+    QTest::newRow("same locale") << Comma() << Comma() << "12,5"
+                                 << "12,5"
+                                 << "01.06.2024";
 }
 
 void TestEstimateFile::textsInTheOpeningLocale()

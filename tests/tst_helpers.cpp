@@ -32,19 +32,13 @@ quint64 bitsOf(double d) { return std::bit_cast<quint64>(d); }
 
 qint64 day(int y, int m, int d) { return FromQDate(QDate(y, m, d)); }
 
-// Dates must match to the last bit, not within QCOMPARE's fuzz.
-#define COMPARE_EXACTLY(actual, expected)                                                           \
-    QVERIFY2((actual) == (expected), qPrintable(QStringLiteral("%1 instead of %2")                  \
-                                                    .arg(double(actual), 0, 'g', 17)                \
-                                                    .arg(double(expected), 0, 'g', 17)))
-
-// The workdays scale after growth for a total that reached it.
-qint32 grownScale(qint32 total)
+QString notTheSame(double actual, double expected)
 {
-    const qint32 t = Low32(Trunc(Log10(ToSingle(static_cast<double>(total)))));
-    const qint32 p = Low32(Trunc(Power(10.0f, static_cast<float>(t))));
-    return Mul32(Div32(Mul32(2, total), p), p);
+    return QStringLiteral("%1 instead of %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17);
 }
+
+// Dates must match to the last bit, not within QCOMPARE's fuzz.
+#define COMPARE_EXACTLY(actual, expected) QVERIFY2((actual) == (expected), qPrintable(notTheSame(double(actual), double(expected))))
 
 QString notAFloat(const QString &text)
 {
@@ -337,13 +331,18 @@ void TestHelpers::workdaysScaleGrowth_data()
     QTest::newRow("9999991 seen as eight digits") << 9999991 << 10000000;
     QTest::newRow("9999999 seen as eight digits") << 9999999 << 10000000;
     QTest::newRow("1000000000") << 1000000000 << 2000000000;
+    // Twice the total no longer fits 32 bits; the scale is worked out in 64.
+    QTest::newRow("1073741824") << 1073741824 << 2000000000;
+    QTest::newRow("1499999999 just below the cap") << 1499999999 << 2000000000;
+    QTest::newRow("1500000000 grows to 3000000000, capped") << 1500000000 << 2147483647;
+    QTest::newRow("2147483647 the largest total") << 2147483647 << 2147483647;
 }
 
 void TestHelpers::workdaysScaleGrowth()
 {
     QFETCH(qint32, total);
     QFETCH(qint32, scale);
-    QCOMPARE(grownScale(total), scale);
+    QCOMPARE(GrownWorkdaysScale(total), scale);
 }
 
 // ---- dates -----------------------------------------------------------------

@@ -57,9 +57,9 @@ QString Surroundings(TSession &session)
 {
     const QWidget *active = QApplication::activeWindow();
     const QString window = active == session.program().main.get() ? QStringLiteral("main")
-        : active == session.program().help.get()                   ? QStringLiteral("help")
-        : active == &session.otherWindow()                         ? QStringLiteral("other")
-                                                                    : QStringLiteral("none");
+        : active == session.program().help.get()                  ? QStringLiteral("help")
+        : active == &session.otherWindow()                        ? QStringLiteral("other")
+                                                                  : QStringLiteral("none");
     const QWidget *focus = session.program().main->focusWidget();
     return QStringLiteral("active %1, focus %2").arg(window, focus ? focus->objectName() : QStringLiteral("none"));
 }
@@ -79,9 +79,9 @@ void TakeSurroundings(TSession &session, const QString &surroundings)
         control->setFocus(Qt::OtherFocusReason);
     else if (p.main->focusWidget())
         p.main->focusWidget()->clearFocus();
-    QWidget *active = surroundings.startsWith(QLatin1String("active help"))    ? static_cast<QWidget *>(p.help.get())
-                      : surroundings.startsWith(QLatin1String("active other")) ? &session.otherWindow()
-                                                                              : nullptr;
+    QWidget *active = surroundings.startsWith(QLatin1String("active help")) ? static_cast<QWidget *>(p.help.get())
+        : surroundings.startsWith(QLatin1String("active other"))            ? &session.otherWindow()
+                                                                            : nullptr;
     if (active) {
         active->show();
         active->activateWindow();
@@ -169,9 +169,9 @@ void TestRandom::roundTrips()
     const QString file = folder.filePath(QStringLiteral("session.quelmar"));
 
     // The first program: the session with its invariants, saved at a point
-    // where no range edit holds the focus (a typed range is checked before
-    // saving, which a fresh program cannot repeat), and what it shows after
-    // each event from there on.
+    // where no range edit holds the focus or a text not yet checked (saving
+    // checks it, which a fresh program cannot repeat), and what it shows
+    // after each event from there on.
     int savedAt = -1;
     QStringList atSave;
     QList<TEvent> rest;
@@ -190,9 +190,11 @@ void TestRandom::roundTrips()
                 seen << Seen(a);
                 continue;
             }
-            const QWidget *focus = a.program().main->focusWidget();
-            if (i >= saveFrom && focus != a.program().main->ResourcesLowEd && focus != a.program().main->ResourcesHighEd) {
-                QVERIFY(a.program().main->Document().SaveTo(file));
+            TQuelmarMainFm &fm = *a.program().main;
+            const QWidget *focus = fm.focusWidget();
+            const bool rangeUnchecked = fm.ResourcesLowEd->HasPendingExit() || fm.ResourcesHighEd->HasPendingExit();
+            if (i >= saveFrom && !rangeUnchecked && focus != fm.ResourcesLowEd && focus != fm.ResourcesHighEd) {
+                QVERIFY(fm.Document().SaveTo(file));
                 savedAt = i;
                 atSave = Seen(a);
             }
@@ -209,8 +211,7 @@ void TestRandom::roundTrips()
     for (qsizetype k = 0; k < rest.size(); ++k) {
         b.play(rest[k]);
         difference = FirstDifference(seen[k], Seen(b));
-        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("saved after event %1, event %2 (%3): %4")
-                                                      .arg(savedAt + 1).arg(savedAt + 2 + k).arg(rest[k].describe(), difference)));
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("saved after event %1, event %2 (%3): %4").arg(savedAt + 1).arg(savedAt + 2 + k).arg(rest[k].describe(), difference)));
     }
     qInfo("saved after event %d of %d, %lld events compared", savedAt + 1, count, static_cast<long long>(rest.size()));
 }

@@ -71,9 +71,11 @@ void TestResources::lowEndIsRoundedAtTheNextMove_data()
     QTest::addColumn<float>("rounded");
     QTest::addColumn<QString>("middle");
     QTest::addColumn<QString>("bottom");
+    // clang-format off
     QTest::newRow("2.5 goes to the even 2") << "2.5" << 2.5f << 2.0f << "16.0" << "2.0";
     QTest::newRow("3.5 goes to the even 4") << "3.5" << 3.5f << 4.0f << "17.0" << "4.0";
     QTest::newRow("negative ends are accepted") << "-4.0" << -4.0f << -4.0f << "13.0" << "-4.0";
+    // clang-format on
 }
 
 void TestResources::lowEndIsRoundedAtTheNextMove()
@@ -122,6 +124,7 @@ void TestResources::rangeCheck_data()
     const QString maxMsg = QStringLiteral("Max. værdi må ikke være mindre end min. værdi");
     const QString minMsg = QStringLiteral("Min. værdi må ikke være større end max. værdi");
     // A refused range keeps the ends in effect and shows them again.
+    // clang-format off
     QTest::newRow("high 5 below low 6, leaving high") << "5" << "6" << true << maxMsg << "30.0" << "0.0" << 30.0f << 0.0f;
     QTest::newRow("low 7 above high 6, leaving low") << "6" << "7" << false << minMsg << "30.0" << "0.0" << 30.0f << 0.0f;
     QTest::newRow("5.4 under 5.6 rounds to 5 under 6") << "5.4" << "5.6" << true << maxMsg << "30.0" << "0.0" << 30.0f << 0.0f;
@@ -130,6 +133,7 @@ void TestResources::rangeCheck_data()
     QTest::newRow("equal ends") << "8" << "8" << false << "" << "8" << "8.0" << 8.0f << 8.0f;
     QTest::newRow("an infinite low end is accepted") << "30" << "1e39" << false << "" << "30" << "INF" << 30.0f << std::numeric_limits<float>::infinity();
     QTest::newRow("a high end beyond 2^63 is refused") << "1e19" << "0" << true << maxMsg << "30.0" << "0.0" << 30.0f << 0.0f;
+    // clang-format on
 }
 
 void TestResources::rangeCheck()
@@ -170,10 +174,12 @@ void TestResources::notANumber_data()
     QTest::addColumn<QString>("low");
     QTest::addColumn<bool>("leaveHigh");
     QTest::addColumn<QString>("shown");
+    // clang-format off
     QTest::newRow("letters in the low edit") << "30.0" << "abc" << false << "'abc' is not a valid floating point value.";
     QTest::newRow("empty low edit") << "30.0" << "" << false << "'' is not a valid floating point value.";
     QTest::newRow("grouped digits") << "1,000" << "0.0" << true << "'1,000' is not a valid floating point value.";
     QTest::newRow("bad high with a good low changes neither") << "x" << "7" << false << "'x' is not a valid floating point value.";
+    // clang-format on
 }
 
 void TestResources::notANumber()

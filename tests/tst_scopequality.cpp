@@ -51,6 +51,7 @@ void TestScopeQuality::qualityFromSlider_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("description");
     // Rounded to hundredths, then cut: the two sliders disagree between whole positions.
+    // clang-format off
     QTest::newRow("59.5 is cut, not rounded") << 59.5f << "41%" << "Very good";
     QTest::newRow("60.4") << 60.4f << "40%" << "Very good";
     QTest::newRow("60.5") << 60.5f << "40%" << "Very good";
@@ -60,6 +61,7 @@ void TestScopeQuality::qualityFromSlider_data()
     QTest::newRow("99.998 still shows 0") << 99.998f << "0%" << "Very bad";
     QTest::newRow("70 is 30") << 70.0f << "30%" << "Good";
     QTest::newRow("81 is 19") << 81.0f << "19%" << "Bad";
+    // clang-format on
 }
 
 void TestScopeQuality::qualityFromSlider()

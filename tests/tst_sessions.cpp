@@ -7,34 +7,11 @@
 
 #include <QtTest>
 
-#include <cmath>
-
 using namespace QuelmarTest;
 using Quelmar::TCheckBox;
 using Quelmar::TTrackBar;
 
 namespace {
-
-// A slider's thumb row, in pixels from its top, for a value.
-int PixelOf(const TTrackBar *bar, double value)
-{
-    return int(std::lround(bar->PositionOfValue(value)));
-}
-
-// Presses the thumb, moves the pointer to the value's place in steps of a
-// few pixels (each move is one change event) and lets go.
-void Drag(TTrackBar *bar, double to, int stepPixels = 3)
-{
-    const int x = bar->width() / 2;
-    int y = PixelOf(bar, bar->Value());
-    const int target = PixelOf(bar, to);
-    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(x, y));
-    while (y != target) {
-        y += std::clamp(target - y, -stepPixels, stepPixels);
-        QTest::mouseMove(bar, QPoint(x, y));
-    }
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(x, y));
-}
 
 // Presses the track beside the thumb at the value's place and holds the button
 // until the thumb has arrived under the pointer: with Shift in one jump,
@@ -118,7 +95,7 @@ void TestSessions::calibrateRealProject()
     QCOMPARE(fm.TotalWorkdaysEd->text(), QStringLiteral("2106"));
     QCOMPARE(fm.TotalWorkdaysHighLb->text(), QStringLiteral("4000"));
 
-    Drag(fm.ScopeTB, 20);
+    DragThumbTo(fm.ScopeTB, 20);
     QCOMPARE(fm.ScopeTB->Value(), 20.0f);
     QCOMPARE(fm.ScopePercentageEd->text(), QStringLiteral("80%"));
     QCOMPARE(fm.TotalWorkdaysEd->text(), QStringLiteral("2106"));
@@ -136,7 +113,7 @@ void TestSessions::calibrateRealProject()
     QCOMPARE(fm.ResourcesMiddleEd->text(), QStringLiteral("15.0")); // until the slider moves
     QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("30.0"));
 
-    Drag(fm.ResourcesTB, 50);
+    DragThumbTo(fm.ResourcesTB, 50);
     QCOMPARE(fm.ResourcesMiddleEd->text(), QStringLiteral("8.3")); // 8.25, half away from zero
     QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("8.3"));
     QCOMPARE(fm.TotalWorkdaysEd->text(), QStringLiteral("579"));
@@ -173,12 +150,14 @@ void TestSessions::simulateEachPairingWithDrag_data()
     QTest::addColumn<QString>("followsText");
     QTest::addColumn<float>("followsSlider");
 
+    // clang-format off
     QTest::newRow("time, scope follows") << "Time" << "Scope" << 33.333332f << "62" << "67%" << 33.0f;
     QTest::newRow("time, quality follows") << "Time" << "Quality" << 33.333332f << "62" << "10%" << 90.0f;
     QTest::newRow("time, resources follow") << "Time" << "Resources" << 33.333332f << "62" << "45.0" << 0.0f;
     QTest::newRow("scope, quality follows") << "Scope" << "Quality" << 20.0f << "80%" << "52%" << 48.0f;
     QTest::newRow("scope, resources follow") << "Scope" << "Resources" << 20.0f << "80%" << "24.0" << 20.0f;
     QTest::newRow("quality, resources follow") << "Quality" << "Resources" << 40.0f << "60%" << "45.0" << 0.0f;
+    // clang-format on
 }
 
 void TestSessions::simulateEachPairingWithDrag()
@@ -209,7 +188,7 @@ void TestSessions::simulateEachPairingWithDrag()
     QCOMPARE(fm.ProjectEndDE->isEnabled(), moved == QLatin1String("Time"));
     QCOMPARE(fm.ResourcesHighEd->isEnabled(), follows == QLatin1String("Resources"));
 
-    Drag(sliderOf(moved), to);
+    DragThumbTo(sliderOf(moved), to);
     QCOMPARE(sliderOf(moved)->Value(), to);
     QCOMPARE(textOf(moved), movedText);
     QCOMPARE(textOf(follows), followsText);
@@ -246,7 +225,7 @@ void TestSessions::stepsAndJumpsOnTheTrack()
     QCOMPARE(fm.ScopeTB->Value(), 5.0f);
     QCOMPARE(fm.ScopePercentageEd->text(), QStringLiteral("95%"));
     QCOMPARE(fm.DurationEd->text(), QStringLiteral("88")); // 95 × 16.74 / 18 = 88.35
-    QCOMPARE(fm.TimeTb->Value(), 6.0f);                     // 100 - 8800 div 93
+    QCOMPARE(fm.TimeTb->Value(), 6.0f);                    // 100 - 8800 div 93
 
     PressTrack(fm.TimeTb, 50, true);
     QCOMPARE(fm.DurationEd->text(), QStringLiteral("47"));
@@ -262,7 +241,7 @@ void TestSessions::durationLimit()
     TProgram program;
     TQuelmarMainFm &fm = *program.main;
     program.simulate(fm.TimeLockCB, fm.ScopeLockCB);
-    Drag(fm.ScopeTB, 100, 10);
+    DragThumbTo(fm.ScopeTB, 100, 10);
     QCOMPARE(fm.DurationEd->text(), QStringLiteral("1"));
     QCOMPARE(fm.ProjectEndDE->date(), QDate(2024, 3, 1));
     QCOMPARE(fm.ScopePercentageEd->text(), QStringLiteral("1%"));
@@ -279,7 +258,7 @@ void TestSessions::scopeLimit()
     TProgram program;
     TQuelmarMainFm &fm = *program.main;
     program.simulate(fm.ScopeLockCB, fm.QualityLockCB);
-    Drag(fm.QualityTB, 62.5, 1);
+    DragThumbTo(fm.QualityTB, 62.5, 1);
     QCOMPARE(fm.ScopePercentageEd->text(), QStringLiteral("100%"));
     QCOMPARE(fm.QualityPercentageEd->text(), QStringLiteral("40%"));
     QCOMPARE(fm.QualityQualityEd->text(), QStringLiteral("Very good"));
@@ -298,7 +277,7 @@ void TestSessions::qualityLimit()
     TProgram program;
     TQuelmarMainFm &fm = *program.main;
     program.simulate(fm.TimeLockCB, fm.QualityLockCB);
-    Drag(fm.TimeTb, 50, 6);
+    DragThumbTo(fm.TimeTb, 50, 6);
     QCOMPARE(fm.QualityPercentageEd->text(), QStringLiteral("0%"));
     QCOMPARE(fm.QualityQualityEd->text(), QStringLiteral("Very bad"));
     QCOMPARE(fm.QualityTB->Value(), 100.0f);
@@ -322,7 +301,7 @@ void TestSessions::resetAndSwitchBackRestoreCalibration()
     QCOMPARE(fm.TotalWorkdaysEd->text(), QStringLiteral("336"));
 
     program.simulate(fm.TimeLockCB, fm.ResourcesLockCB);
-    Drag(fm.TimeTb, 0, 12);
+    DragThumbTo(fm.TimeTb, 0, 12);
     QCOMPARE(fm.DurationEd->text(), QStringLiteral("93"));
     QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("6.0")); // 6.0215, below the low end
     QCOMPARE(fm.ResourcesLowEd->text(), QStringLiteral("6.0"));
@@ -500,7 +479,7 @@ void TestSessions::badRangeAndBadNumber()
     QCOMPARE(closer.seen[2].icon, QMessageBox::Critical);
     QCOMPARE(fm.ResourcesLowEd->text(), QStringLiteral("abc"));
     // Each move of the slider meets the text again and changes nothing.
-    Drag(fm.ResourcesTB, 60, 12);
+    DragThumbTo(fm.ResourcesTB, 60, 12);
     QCOMPARE(closer.seen.size(), 4);
     AfterBox(&fm);
     QCOMPARE(closer.seen[3].text, QStringLiteral("'abc' is not a valid floating point value."));

@@ -21,7 +21,11 @@ class TestSimulation : public QObject {
 
 private slots:
     void initTestCase() { InitTestApplication(); }
-    void init() { program = std::make_unique<TProgram>(Day(2024, 3, 1)); fm = program->main.get(); }
+    void init()
+    {
+        program = std::make_unique<TProgram>(Day(2024, 3, 1));
+        fm = program->main.get();
+    }
     void cleanup() { program.reset(); }
 
     void switchIntoSimulationAndBack();

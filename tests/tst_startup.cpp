@@ -27,6 +27,8 @@ private slots:
     void editExitRunsOnFocusMoveNotOnDeactivation();
     void helpWindowShowsOnceAndKeepsContent();
     void helpMemoStaysOnBottomEdge();
+    void mainWindowKeepsItsDesignedSize_data();
+    void mainWindowKeepsItsDesignedSize();
 };
 
 void TestStartup::startValues_data()
@@ -37,9 +39,11 @@ void TestStartup::startValues_data()
     QTest::addColumn<QString>("workdays");
     QTest::addColumn<float>("bar");
 
+    // clang-format off
     QTest::newRow("1 March 2024") << QDate(2024, 3, 1) << QDate(2024, 6, 1) << "93" << "1674" << 84.0f;
     QTest::newRow("30 November 2023, cut to leap day") << QDate(2023, 11, 30) << QDate(2024, 2, 29) << "92" << "1656" << 83.0f;
     QTest::newRow("31 December 2023") << QDate(2023, 12, 31) << QDate(2024, 3, 31) << "92" << "1656" << 83.0f;
+    // clang-format on
 }
 
 void TestStartup::startValues()
@@ -141,6 +145,7 @@ void TestStartup::hints_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("hint");
+    // clang-format off
     QTest::newRow("TimeTb") << "TimeTb" << "Move slider up or down to set the time plan based on estimates";
     QTest::newRow("ProjectStartDE") << "ProjectStartDE" << "Enter the start date according to time plan and estimates";
     QTest::newRow("ProjectEndDE") << "ProjectEndDE" << "Enter the end date according to time plan and estimates";
@@ -155,6 +160,7 @@ void TestStartup::hints_data()
     QTest::newRow("ResetBtn") << "ResetBtn" << "Reset all values back to calibrated start-values";
     QTest::newRow("HelpBtn") << "HelpBtn" << "Shows the more detailed help text";
     QTest::newRow("a label has none") << "DurationLb" << "";
+    // clang-format on
 }
 
 void TestStartup::hints()
@@ -264,6 +270,43 @@ void TestStartup::helpMemoStaysOnBottomEdge()
     QTRY_COMPARE(help.Memo1->geometry(), QRect(0, 1000 - 712, 900, 712));
     QCOMPARE(help.VersionAndBuildMe->geometry(), QRect(192, 0, 449, 50));
     QCOMPARE(help.ImageViewer2->geometry(), QRect(0, 0, 50, 50));
+}
+
+void TestStartup::mainWindowKeepsItsDesignedSize_data()
+{
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("given");
+    QTest::newRow("narrower and lower") << QSize(515, 400) << QSize(815, 600);
+    QTest::newRow("narrower, higher") << QSize(700, 700) << QSize(815, 700);
+    QTest::newRow("wider, lower") << QSize(900, 500) << QSize(900, 600);
+    QTest::newRow("larger") << QSize(1200, 900) << QSize(1200, 900);
+}
+
+void TestStartup::mainWindowKeepsItsDesignedSize()
+{
+    QFETCH(QSize, asked);
+    QFETCH(QSize, given);
+    TProgram program;
+    TQuelmarMainFm &fm = *program.main;
+    QCOMPARE(fm.minimumSize(), QSize(815, 600));
+    QCOMPARE(fm.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    const QList<QWidget *> controls = fm.findChildren<QWidget *>();
+    QList<QRect> places;
+    for (const QWidget *control : controls)
+        places.append(control->geometry());
+
+    fm.resize(asked);
+    QCOMPARE(fm.size(), given);
+    const QRect designed(0, 0, 815, 600);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QWidget *control = controls.at(i);
+        // Nothing is anchored: no control moves or changes its size.
+        QVERIFY2(control->geometry() == places.at(i), qPrintable(control->objectName()));
+        // What the designed client area shows, the window still shows.
+        const QRect inWindow(control->mapTo(&fm, QPoint(0, 0)), control->size());
+        if (designed.contains(inWindow))
+            QVERIFY2(fm.rect().contains(inWindow), qPrintable(control->objectName()));
+    }
 }
 
 QTEST_MAIN(TestStartup)

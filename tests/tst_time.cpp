@@ -12,7 +12,11 @@ class TestTime : public QObject {
 
 private slots:
     void initTestCase() { InitTestApplication(); }
-    void init() { program = std::make_unique<TProgram>(Day(2024, 3, 1)); fm = program->main.get(); }
+    void init()
+    {
+        program = std::make_unique<TProgram>(Day(2024, 3, 1));
+        fm = program->main.get();
+    }
     void cleanup() { program.reset(); }
 
     void sliderSelectsEndDate_data();
@@ -70,6 +74,7 @@ void TestTime::endDateMovesSlider_data()
     QTest::addColumn<QString>("endOfScale");
     QTest::addColumn<QString>("workdays");
 
+    // clang-format off
     QTest::newRow("the start day itself") << QDate(2024, 3, 1) << 1 << 99.0f << "6/1/2024" << "30";
     QTest::newRow("30 April") << QDate(2024, 4, 30) << 61 << 35.0f << "6/1/2024" << "1098";
     QTest::newRow("10 days beyond the scale pushes it 30 days") << QDate(2024, 6, 11) << 103 << 17.0f << "7/1/2024" << "1854";
@@ -77,6 +82,7 @@ void TestTime::endDateMovesSlider_data()
     QTest::newRow("17 days count their weekdays") << QDate(2024, 3, 17) << 17 << 82.0f << "6/1/2024" << "390";
     // Ignored: nothing follows, the overview included.
     QTest::newRow("before the start") << QDate(2024, 2, 20) << 93 << 0.0f << "6/1/2024" << "1674";
+    // clang-format on
 }
 
 void TestTime::endDateMovesSlider()

@@ -10,7 +10,11 @@ class TestWorkdays : public QObject {
 
 private slots:
     void initTestCase() { InitTestApplication(); }
-    void init() { program = std::make_unique<TProgram>(Day(2024, 3, 1)); fm = program->main.get(); }
+    void init()
+    {
+        program = std::make_unique<TProgram>(Day(2024, 3, 1));
+        fm = program->main.get();
+    }
     void cleanup() { program.reset(); }
 
     void totalAndBar_data();
@@ -43,6 +47,7 @@ void TestWorkdays::totalAndBar_data()
     QTest::addColumn<float>("bar");
     QTest::addColumn<QString>("scale");
 
+    // clang-format off
     // Up to 20 days: the weekdays, once per full-time person.
     QTest::newRow("6 days count whole") << 6 << "30" << "180" << 9.0f << "2000";
     QTest::newRow("7 days lose two; 92.5 rounds to the even 92") << 7 << "30" << "150" << 8.0f << "2000";
@@ -62,6 +67,7 @@ void TestWorkdays::totalAndBar_data()
     QTest::newRow("12345 grows the scale to 20000") << 100 << "205.75" << "12345" << 62.0f << "20000";
     QTest::newRow("9999991 counts as eight digits") << 1000 << "16666.65" << "9999991" << 100.0f << "10000000";
     QTest::newRow("9999990 counts as seven digits") << 1000 << "16666.649" << "9999989" << 53.0f << "19000000";
+    // clang-format on
 }
 
 void TestWorkdays::totalAndBar()

@@ -14,7 +14,6 @@ public:
     explicit TButton(QWidget *parent = nullptr);
 
     TNotifyEvent OnClick;
-
 };
 
 } // namespace Quelmar

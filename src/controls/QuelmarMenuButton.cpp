@@ -37,4 +37,3 @@ void TMenuButton::initStyleOption(QStyleOptionToolButton *option) const
 }
 
 } // namespace Quelmar
-

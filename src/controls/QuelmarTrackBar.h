@@ -69,7 +69,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    enum class Press { None, Thumb, Track };
+    enum class Press {
+        None,
+        Thumb,
+        Track
+    };
 
     double trackLength() const;
     double along(const QPointF &point) const;

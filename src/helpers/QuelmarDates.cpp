@@ -64,9 +64,9 @@ Int128 DaysFromMarch1Year0(Int128 y, int m, Int128 d)
 {
     y -= m <= 2 ? 1 : 0;
     const Int128 era = FloorDiv(y, 400);
-    const Int128 yoe = y - era * 400;                                 // [0, 399]
+    const Int128 yoe = y - era * 400;                                   // [0, 399]
     const Int128 doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1; // [0, 365] for a valid day
-    const Int128 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;         // [0, 146096]
+    const Int128 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;           // [0, 146096]
     return era * 146097 + doe;
 }
 
@@ -196,10 +196,10 @@ TCivilDate CivilFromDayNumber(std::int64_t dayNumber)
 {
     const Int128 z = static_cast<Int128>(dayNumber) + kDay0FromMarch1Year0;
     const Int128 era = FloorDiv(z, 146097);
-    const Int128 doe = z - era * 146097;                                   // [0, 146096]
+    const Int128 doe = z - era * 146097;                                      // [0, 146096]
     const Int128 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; // [0, 399]
-    const Int128 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);            // [0, 365]
-    const Int128 mp = (5 * doy + 2) / 153;                                  // [0, 11], March first
+    const Int128 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);               // [0, 365]
+    const Int128 mp = (5 * doy + 2) / 153;                                    // [0, 11], March first
     const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     const Int128 year = yoe + era * 400 + (month <= 2 ? 1 : 0);

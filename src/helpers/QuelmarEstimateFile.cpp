@@ -215,7 +215,9 @@ QString ExactNumberOf(F value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-enum class TParsed { Ok, NotANumber, OutOfRange };
+enum class TParsed { Ok,
+                     NotANumber,
+                     OutOfRange };
 
 bool IsDigit(char c)
 {

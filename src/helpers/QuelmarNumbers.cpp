@@ -2,6 +2,7 @@
 
 #include "QuelmarErrors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -121,6 +122,15 @@ float Power(float base, float exponent)
     // A negative base with a fractional exponent, zero to a fractional
     // negative power, NaNs: whatever IEEE pow gives (NaN, an infinity).
     return ToSingle(std::pow(static_cast<double>(base), e));
+}
+
+std::int32_t GrownWorkdaysScale(std::int32_t total)
+{
+    constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t digitsLessOne = Low32(Trunc(Log10(static_cast<float>(total))));
+    const std::int64_t leadingPower = Trunc(Power(10.0f, static_cast<float>(digitsLessOne)));
+    const std::int64_t grown = Mul64(Div64(Mul64(2, total), leadingPower), leadingPower);
+    return static_cast<std::int32_t>(std::min(grown, kInt32Max));
 }
 
 } // namespace Quelmar

@@ -59,4 +59,10 @@ float ToSingle(double x);
 float Log10(float x);
 float Power(float base, float exponent);
 
+// The workdays scale that a total at or above the scale (so at least 2000)
+// grows to: twice the total, cut down to a multiple of the total's leading
+// power of ten, which Log10 and Power find. In 64 bits, and no more than the
+// 32-bit maximum for totals beyond a billion.
+std::int32_t GrownWorkdaysScale(std::int32_t total);
+
 } // namespace Quelmar
