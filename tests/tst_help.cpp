@@ -152,7 +152,9 @@ void TestHelp::marginIsPaintedAsTheText()
         for (int x = strip.left() * ratio; x < (strip.right() + 1) * ratio; ++x) {
             if (image.pixelColor(x, y) != text)
                 QFAIL(qPrintable(QStringLiteral("pixel %1, %2 of the margin is %3, not the text's background %4")
-                                     .arg(x).arg(y).arg(image.pixelColor(x, y).name(), text.name())));
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(image.pixelColor(x, y).name(), text.name())));
         }
     }
 }
@@ -210,7 +212,10 @@ void TestHelp::scrollBarAndTextMoveTogether()
     const double expectedStart = opened.start + share * (moved.trackLength - moved.length);
     QVERIFY2(std::abs(moved.start - expectedStart) <= 2,
              qPrintable(QStringLiteral("value %1 of %2: the handle is seen at %3, expected at %4")
-                            .arg(bar->value()).arg(bar->maximum()).arg(moved.start).arg(expectedStart)));
+                            .arg(bar->value())
+                            .arg(bar->maximum())
+                            .arg(moved.start)
+                            .arg(expectedStart)));
     QVERIFY(std::abs(moved.length - opened.length) <= 2);
     if (bar->value() == bar->maximum()) {
         const int lineLength = memo->document()->findBlockByNumber(kLongLine).length() - 1;

@@ -40,8 +40,9 @@ public:
         QProxyStyle::drawComplexControl(control, &withoutHandle, painter, widget);
 
         const bool active = (bar->activeSubControls & SC_ScrollBarSlider)
-                            && (bar->state & (State_MouseOver | State_Sunken));
-        const float share = !(bar->state & State_Enabled) ? 0.25f : active ? 0.6f : 0.45f;
+            && (bar->state & (State_MouseOver | State_Sunken));
+        const float share = !(bar->state & State_Enabled) ? 0.25f : active ? 0.6f
+                                                                           : 0.45f;
         const QColor colour = Mixed(bar->palette.color(QPalette::Button),
                                     bar->palette.color(QPalette::ButtonText), share);
         const bool horizontal = bar->orientation == Qt::Horizontal;
