@@ -4,12 +4,14 @@
 //     fresh processes (cold), as a ratio;
 //   - one slider event with its full propagation for each of the twelve
 //     pairings, and drags of 100 steps with real mouse events;
-//   - peak memory (the peak resident set) of fresh processes, as a ratio.
+//   - peak memory (the peak resident set) of fresh processes, as a ratio;
+//   - saving an estimate to a file and opening it in another window.
 // The cold runs start this program again with "--child program" or
 // "--child label"; each child reports its start-up time and peak memory.
 #include "QuelmarApplication.h"
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarDates.h"
+#include "QuelmarDocument.h"
 #include "QuelmarHelpUn.h"
 #include "QuelmarTestSupport.h"
 #include "QuelmarText.h"
@@ -18,8 +20,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -284,6 +288,39 @@ void Drags()
     }
 }
 
+// Save: the range check, reading the window, the JSON text, the check that it
+// reads back the same and the atomic write. Open: reading and checking the
+// file and writing it into a window that shows another estimate.
+void SaveAndOpen()
+{
+    constexpr int kRuns = 200;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("estimate.quelmar"));
+    auto saving = Simulating(Scope, Time);
+    SliderOf(*saving->main, Scope)->UserSetValue(20);
+    auto opening = std::make_unique<TProgramWindows>();
+    TFirstFrame(opening->main.get()).showAndWait();
+    std::vector<double> save, open;
+    for (int i = 0; i < kRuns + 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!saving->main->Document().SaveTo(file))
+            std::exit(1);
+        const double saveMs = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        if (!opening->main->Document().OpenFile(file))
+            std::exit(1);
+        const double openMs = double(timer.nsecsElapsed()) / 1e6;
+        if (i >= 10) {
+            save.push_back(saveMs);
+            open.push_back(openMs);
+        }
+    }
+    std::printf("estimate of %lld bytes (median / slowest of %d): save %.3f ms / %.3f ms, open %.3f ms / %.3f ms\n",
+                static_cast<long long>(QFileInfo(file).size()), kRuns, Median(save),
+                *std::max_element(save.begin(), save.end()), Median(open), *std::max_element(open.begin(), open.end()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -295,8 +332,15 @@ int main(int argc, char **argv)
     // A fixed day and locale, so that every run computes the same figures.
     Quelmar::SetTodayForTesting([] { return Quelmar::TDate(Quelmar::FromQDate(QDate(2024, 3, 1))); });
     Quelmar::SetFormatSettings(Quelmar::TFormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
-    StartUpAndMemory();
-    SliderEvents();
-    Drags();
+    // "--only save-open" and the like run one part.
+    const QByteArray only = argc == 3 && QByteArray(argv[1]) == "--only" ? QByteArray(argv[2]) : QByteArray();
+    if (only.isEmpty() || only == "start-up")
+        StartUpAndMemory();
+    if (only.isEmpty() || only == "sliders")
+        SliderEvents();
+    if (only.isEmpty() || only == "drags")
+        Drags();
+    if (only.isEmpty() || only == "save-open")
+        SaveAndOpen();
     return 0;
 }

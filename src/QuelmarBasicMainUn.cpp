@@ -2,6 +2,7 @@
 
 #include "QuelmarApplication.h"
 #include "QuelmarDesktop.h"
+#include "QuelmarDocument.h"
 #include "QuelmarGuard.h"
 #include "QuelmarHelpUn.h"
 #include "QuelmarNumbers.h"
@@ -23,6 +24,7 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
     SetMarkTexts();
     FitForDesktop(*this); // names for assistive technologies, sharp pictures
     FormCreate(this);
+    m_document = new TQuelmarDocument(*this);
 }
 
 void TQuelmarMainFm::bindEvents()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "QuelmarDates.h"
+#include "QuelmarEstimateFile.h"
+#include "QuelmarEstimationState.h"
 #include "ui_QuelmarBasicMainUn.h"
 
 #include <QString>
@@ -10,6 +12,7 @@
 #include <cstdint>
 
 class TQuelmarHelpFm;
+class TQuelmarDocument;
 
 // The main window: the controls, the estimation state and every operation of
 // the tool. Each control is a member under its name (from the .ui description).
@@ -82,48 +85,20 @@ public:
     void CalculateResourcesFromTriangle();
 
     // The estimation state, readable by tests and benchmarks.
-    struct TState {
-        bool Calibrating = false;
-        bool Simulating = false;
-        std::int32_t NumberOfLocks = 0;
-        Quelmar::TDate EndOfScaleDt = 0;
-        std::int32_t PT_ProjectDuration = 0;
-        Quelmar::TDate DateSelectedDt = 0;
-        std::int32_t CalibratedProjectDuration = 0;
-        Quelmar::TDate CalibratedDateSelectedDt = 0;
-        Quelmar::TDate CalibratedFromDateDt = 0;
-        Quelmar::TDate CalibratedToDateDt = 0;
-        float CalibratedTimePosition = 0;
-        bool UserMovingTimeSlider = false;
-        std::int32_t PT_ScopePercentage = 0;
-        std::int32_t CalibratedScopePercentage = 0;
-        float CalibratedScopePosition = 0;
-        std::int32_t PT_QualityPercentage = 0;
-        QString QualityDescription;
-        std::int32_t CalibratedQualityPercentage = 0;
-        QString CalibratedQualityDescription;
-        float CalibratedQualityPosition = 0;
-        float ResourcesLowFTE = 0;
-        float ResourcesHiFTE = 0;
-        float ResourcesMiddleFTE = 0;
-        float ResourcesQualityPart = 0;
-        float ResourcesProgressPart = 0;
-        float ResourcesProgressPercentage = 0;
-        float PT_ResourcesTotalFTE = 0;
-        float CalibratedResourcesLowFTE = 0;
-        float CalibratedResourcesHiFTE = 0;
-        float CalibratedResourcesMiddleFTE = 0;
-        float CalibratedResourcesInFTE = 0;
-        float CalibratedBudgetPosition = 0;
-        std::int32_t TotalWorkdays = 0;
-        std::int32_t TotalWorkdaysHigh = 0;
-        float EfficiencyFactor = 0;
-        double PT_CalibrationFactorReal = 0;
-        bool SimulationStarted = false;
-        bool FormIsCreating = false;
-        bool LocksAreChanging = false;
-    };
+    using TState = Quelmar::TEstimationState;
     const TState &State() const { return S; }
+
+    // The estimate as a file keeps it, and back: opening writes the parameters
+    // through the same path as Reset, with every handler kept out, then the
+    // rest of the state and the controls as they were.
+    Quelmar::TEstimate Capture() const;
+    void Restore(const Quelmar::TEstimate &estimate);
+    // A range typed into the edit that has the focus is checked as leaving it
+    // would; false when it is refused.
+    bool CheckTypedRange();
+
+    // The file menu, the title and the unsaved changes of the estimate.
+    TQuelmarDocument &Document() const { return *m_document; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -165,8 +140,30 @@ private:
     std::array<Quelmar::TCheckBox *, 4> LockBoxes() const;
     std::array<QWidget *, 8> ModeInputs() const;
 
-    // A new end of the resources range typed into the edit being left.
-    void TakeTypedRange(Quelmar::TEdit *left, const QString &refusal);
+    // A new end of the resources range typed into the edit being left; false
+    // when the range is refused.
+    bool TakeTypedRange(Quelmar::TEdit *left);
+
+    // The values that Reset writes back from the snapshot, and opening a file
+    // from the file's live values.
+    struct TParameterValues {
+        std::int32_t ProjectDuration;
+        Quelmar::TDate DateSelectedDt;
+        Quelmar::TDate FromDateDt;
+        Quelmar::TDate ToDateDt;
+        float TimePosition;
+        std::int32_t ScopePercentage;
+        float ScopePosition;
+        std::int32_t QualityPercentage;
+        QString QualityDescription;
+        float QualityPosition;
+        float ResourcesLowFTE;
+        float ResourcesHiFTE;
+        float ResourcesMiddleFTE;
+        float ResourcesInFTE;
+        float BudgetPosition;
+    };
+    void WriteParameters(const TParameterValues &V);
     // The quality and progress parts of the total resources.
     void SplitResources();
 
@@ -182,4 +179,5 @@ private:
     TQuelmarHelpFm *m_help = nullptr;
     bool m_placed = false;
     int m_handlersRunning = 0;
+    TQuelmarDocument *m_document = nullptr;
 };

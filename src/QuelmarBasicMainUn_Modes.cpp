@@ -65,44 +65,53 @@ void TQuelmarMainFm::SaveCalibratedValues()
     S.CalibratedBudgetPosition = ResourcesTB->Value();
 }
 
-// Writes the snapshot back as it was taken: every field, slider, date and text,
-// with no slider handler and no propagation running on half-restored values.
 void TQuelmarMainFm::ResetBtnClick(QObject *)
 {
-    ProjectStartDE->SetDate(S.CalibratedFromDateDt);
-    {
-        const TGuardFlag endDateHandlerOut(S.UserMovingTimeSlider);
-        const TGuardFlag sliderHandlersOut(S.SimulationStarted);
-
-        S.PT_ProjectDuration = S.CalibratedProjectDuration;
-        S.DateSelectedDt = S.CalibratedDateSelectedDt;
-        S.EndOfScaleDt = S.CalibratedToDateDt;
-        ShowEndOfScale();
-        TimeTb->SetValue(S.CalibratedTimePosition);
-        ProjectEndDE->SetDate(S.CalibratedDateSelectedDt);
-        ShowDuration();
-
-        S.PT_ScopePercentage = S.CalibratedScopePercentage;
-        ScopeTB->SetValue(S.CalibratedScopePosition);
-        ShowScopePercentage();
-
-        S.PT_QualityPercentage = S.CalibratedQualityPercentage;
-        S.QualityDescription = S.CalibratedQualityDescription;
-        QualityTB->SetValue(S.CalibratedQualityPosition);
-        ShowQualityPercentage();
-        QualityQualityEd->setText(S.QualityDescription);
-
-        S.ResourcesLowFTE = S.CalibratedResourcesLowFTE;
-        S.ResourcesHiFTE = S.CalibratedResourcesHiFTE;
-        S.ResourcesMiddleFTE = S.CalibratedResourcesMiddleFTE;
-        S.PT_ResourcesTotalFTE = S.CalibratedResourcesInFTE;
-        ResourcesTB->SetValue(S.CalibratedBudgetPosition);
-        ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
-        ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
-        ResourcesMiddleEd->setText(FormatFTE(S.ResourcesMiddleFTE));
-        ResourcesTotalFTEEd->setText(FormatFTE(S.PT_ResourcesTotalFTE));
-    }
+    WriteParameters({S.CalibratedProjectDuration, S.CalibratedDateSelectedDt, S.CalibratedFromDateDt,
+                     S.CalibratedToDateDt, S.CalibratedTimePosition, S.CalibratedScopePercentage,
+                     S.CalibratedScopePosition, S.CalibratedQualityPercentage, S.CalibratedQualityDescription,
+                     S.CalibratedQualityPosition, S.CalibratedResourcesLowFTE, S.CalibratedResourcesHiFTE,
+                     S.CalibratedResourcesMiddleFTE, S.CalibratedResourcesInFTE, S.CalibratedBudgetPosition});
     CalculateAndShowWorkdays();
+}
+
+// Writes the parameters back as they were taken: every field, slider, date and
+// text, with no date handler, slider handler or propagation running on
+// half-written values. Reset and opening a file both come this way.
+void TQuelmarMainFm::WriteParameters(const TParameterValues &V)
+{
+    const TGuardFlag startDateHandlerOut(S.FormIsCreating);
+    const TGuardFlag endDateHandlerOut(S.UserMovingTimeSlider);
+    const TGuardFlag sliderHandlersOut(S.SimulationStarted);
+
+    ProjectStartDE->SetDate(V.FromDateDt);
+    S.PT_ProjectDuration = V.ProjectDuration;
+    S.DateSelectedDt = V.DateSelectedDt;
+    S.EndOfScaleDt = V.ToDateDt;
+    ShowEndOfScale();
+    TimeTb->SetValue(V.TimePosition);
+    ProjectEndDE->SetDate(V.DateSelectedDt);
+    ShowDuration();
+
+    S.PT_ScopePercentage = V.ScopePercentage;
+    ScopeTB->SetValue(V.ScopePosition);
+    ShowScopePercentage();
+
+    S.PT_QualityPercentage = V.QualityPercentage;
+    S.QualityDescription = V.QualityDescription;
+    QualityTB->SetValue(V.QualityPosition);
+    ShowQualityPercentage();
+    QualityQualityEd->setText(S.QualityDescription);
+
+    S.ResourcesLowFTE = V.ResourcesLowFTE;
+    S.ResourcesHiFTE = V.ResourcesHiFTE;
+    S.ResourcesMiddleFTE = V.ResourcesMiddleFTE;
+    S.PT_ResourcesTotalFTE = V.ResourcesInFTE;
+    ResourcesTB->SetValue(V.BudgetPosition);
+    ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
+    ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
+    ResourcesMiddleEd->setText(FormatFTE(S.ResourcesMiddleFTE));
+    ResourcesTotalFTEEd->setText(FormatFTE(S.PT_ResourcesTotalFTE));
 }
 
 void TQuelmarMainFm::SetHintTextForSliders()

@@ -35,27 +35,29 @@ void TQuelmarMainFm::CalculateResourceSliderFromFTE()
 
 void TQuelmarMainFm::ResourcesHighEdExit(QObject *)
 {
-    TakeTypedRange(ResourcesHighEd, QStringLiteral("Max. værdi må ikke være mindre end min. værdi"));
+    TakeTypedRange(ResourcesHighEd);
 }
 
 void TQuelmarMainFm::ResourcesLowEdExit(QObject *)
 {
-    TakeTypedRange(ResourcesLowEd, QStringLiteral("Min. værdi må ikke være større end max. værdi"));
+    TakeTypedRange(ResourcesLowEd);
 }
 
-void TQuelmarMainFm::TakeTypedRange(Quelmar::TEdit *left, const QString &refusal)
+bool TQuelmarMainFm::TakeTypedRange(Quelmar::TEdit *left)
 {
     // Both texts are read before anything changes: a text that is not a number
     // leaves both ends as they were.
     const float high = ToSingle(StrToFloat(ResourcesHighEd->text()));
     const float low = ToSingle(StrToFloat(ResourcesLowEd->text()));
     if (Round(high) < Round(low)) {
-        ShowMessage(refusal);
+        ShowMessage(left == ResourcesHighEd ? QStringLiteral("Max. værdi må ikke være mindre end min. værdi")
+                                            : QStringLiteral("Min. værdi må ikke være større end max. værdi"));
         ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
         ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
-        return;
+        return false;
     }
     S.ResourcesHiFTE = high;
     S.ResourcesLowFTE = low;
     left->setText(FormatFTE(left == ResourcesHighEd ? S.ResourcesHiFTE : S.ResourcesLowFTE));
+    return true;
 }

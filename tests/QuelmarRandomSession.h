@@ -315,6 +315,10 @@ public:
         }
     }
 
+    TProgram &program() { return m_program; }
+    // The window of another program, which takes the activation away.
+    QWidget &otherWindow() { return m_other; }
+
     // The first invariant that the last event broke, as "name: detail", or an
     // empty text.
     QString check()

@@ -11,13 +11,17 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -74,8 +78,9 @@ struct TSeenBox {
     QMessageBox::Icon icon;
 };
 
-// Closes every modal message box that comes up, with a click on its OK button,
-// and keeps what it showed.
+// Closes every modal message box that comes up, with a click on its OK button
+// or the one of the chosen answer, and keeps what it showed. A file dialog
+// gets the chosen file typed in and confirmed, or is cancelled without one.
 class TBoxCloser : public QObject {
 public:
     TBoxCloser()
@@ -85,15 +90,30 @@ public:
         m_timer.start();
     }
     QList<TSeenBox> seen;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    QString fileToChoose;
+    QStringList dialogsSeen; // the file dialogs' titles
 
 private:
     void poll()
     {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+            dialogsSeen.append(dialog->windowTitle());
+            if (fileToChoose.isEmpty()) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setText(fileToChoose);
+            QTest::keyClick(name, Qt::Key_Return);
+            return;
+        }
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         seen.append({box->windowTitle(), box->text(), box->icon()});
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QAbstractButton *button = box->button(answer);
+        QTest::mouseClick(button ? button : box->button(QMessageBox::Ok), Qt::LeftButton);
     }
     QTimer m_timer;
 };
@@ -174,6 +194,97 @@ struct TProgram {
 inline void InitTestApplication()
 {
     Quelmar::InitApplication();
+    // The recent files go to a settings file of the tests, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+inline QString Bits(float v)
+{
+    return QString::number(std::bit_cast<std::uint32_t>(v), 16);
+}
+inline QString Bits(double v)
+{
+    return QString::number(std::bit_cast<std::uint64_t>(v), 16);
+}
+
+// Every field of the estimation state, floats and dates by their bits.
+inline QStringList StateText(const TQuelmarMainFm::TState &s)
+{
+    return {
+        QStringLiteral("Calibrating %1 Simulating %2 NumberOfLocks %3").arg(s.Calibrating).arg(s.Simulating).arg(s.NumberOfLocks),
+        QStringLiteral("EndOfScaleDt %1 PT_ProjectDuration %2 DateSelectedDt %3")
+            .arg(Bits(s.EndOfScaleDt))
+            .arg(s.PT_ProjectDuration)
+            .arg(Bits(s.DateSelectedDt)),
+        QStringLiteral("CalibratedProjectDuration %1 CalibratedDateSelectedDt %2 CalibratedFromDateDt %3 CalibratedToDateDt %4 CalibratedTimePosition %5")
+            .arg(s.CalibratedProjectDuration)
+            .arg(Bits(s.CalibratedDateSelectedDt), Bits(s.CalibratedFromDateDt),
+                 Bits(s.CalibratedToDateDt), Bits(s.CalibratedTimePosition)),
+        QStringLiteral("PT_ScopePercentage %1 CalibratedScopePercentage %2 CalibratedScopePosition %3")
+            .arg(s.PT_ScopePercentage)
+            .arg(s.CalibratedScopePercentage)
+            .arg(Bits(s.CalibratedScopePosition)),
+        QStringLiteral("PT_QualityPercentage %1 QualityDescription %2 CalibratedQualityPercentage %3 CalibratedQualityDescription %4 CalibratedQualityPosition %5")
+            .arg(s.PT_QualityPercentage)
+            .arg(s.QualityDescription)
+            .arg(s.CalibratedQualityPercentage)
+            .arg(s.CalibratedQualityDescription, Bits(s.CalibratedQualityPosition)),
+        QStringLiteral("ResourcesLowFTE %1 ResourcesHiFTE %2 ResourcesMiddleFTE %3 ResourcesQualityPart %4 ResourcesProgressPart %5 ResourcesProgressPercentage %6 PT_ResourcesTotalFTE %7")
+            .arg(Bits(s.ResourcesLowFTE), Bits(s.ResourcesHiFTE), Bits(s.ResourcesMiddleFTE), Bits(s.ResourcesQualityPart),
+                 Bits(s.ResourcesProgressPart), Bits(s.ResourcesProgressPercentage), Bits(s.PT_ResourcesTotalFTE)),
+        QStringLiteral("CalibratedResourcesLowFTE %1 CalibratedResourcesHiFTE %2 CalibratedResourcesMiddleFTE %3 CalibratedResourcesInFTE %4 CalibratedBudgetPosition %5")
+            .arg(Bits(s.CalibratedResourcesLowFTE), Bits(s.CalibratedResourcesHiFTE), Bits(s.CalibratedResourcesMiddleFTE),
+                 Bits(s.CalibratedResourcesInFTE), Bits(s.CalibratedBudgetPosition)),
+        QStringLiteral("TotalWorkdays %1 TotalWorkdaysHigh %2 EfficiencyFactor %3 PT_CalibrationFactorReal %4")
+            .arg(s.TotalWorkdays)
+            .arg(s.TotalWorkdaysHigh)
+            .arg(Bits(s.EfficiencyFactor), Bits(s.PT_CalibrationFactorReal)),
+        QStringLiteral("UserMovingTimeSlider %1 SimulationStarted %2 FormIsCreating %3 LocksAreChanging %4")
+            .arg(s.UserMovingTimeSlider)
+            .arg(s.SimulationStarted)
+            .arg(s.FormIsCreating)
+            .arg(s.LocksAreChanging),
+    };
+}
+
+// The estimation state and everything the main window shows of it: each named
+// control's value, date, text, checked, enabled and visible state and hint,
+// and the title with its modified marker.
+inline QStringList Picture(const TQuelmarMainFm &w)
+{
+    QStringList lines = StateText(w.State());
+    for (const QWidget *c : w.findChildren<QWidget *>()) {
+        if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QString line = QStringLiteral("%1: enabled %2 hidden %3 hint \"%4\"")
+                           .arg(c->objectName())
+                           .arg(c->isEnabled())
+                           .arg(c->isHidden())
+                           .arg(c->toolTip());
+        if (const auto *bar = qobject_cast<const Quelmar::TTrackBar *>(c))
+            line += QStringLiteral(" value ") + Bits(bar->Value());
+        if (const auto *date = qobject_cast<const Quelmar::TDateEdit *>(c))
+            line += QStringLiteral(" date %1 shown \"%2\"").arg(Bits(date->Value()), date->text());
+        else if (const auto *edit = qobject_cast<const QLineEdit *>(c))
+            line += QStringLiteral(" text \"%1\"").arg(edit->text());
+        if (const auto *label = qobject_cast<const QLabel *>(c))
+            line += QStringLiteral(" text \"%1\"").arg(label->text());
+        if (const auto *button = qobject_cast<const QAbstractButton *>(c))
+            line += QStringLiteral(" text \"%1\" checked %2").arg(button->text()).arg(button->isChecked());
+        lines << line;
+    }
+    lines << QStringLiteral("title \"%1\" modified %2").arg(w.windowTitle()).arg(w.isWindowModified());
+    return lines;
+}
+
+// The first line where two pictures differ, or an empty text.
+inline QString FirstDifference(const QStringList &expected, const QStringList &actual)
+{
+    for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+        if (expected.value(i) != actual.value(i))
+            return QStringLiteral("expected: %1\n  actual: %2").arg(expected.value(i), actual.value(i));
+    }
+    return {};
 }
 
 } // namespace QuelmarTest

@@ -2,10 +2,16 @@
 // invariants checked after every event. A failing seed reports the shortest
 // event list that still breaks the same invariant.
 //
+// The round trips save a random session at a random point, open the file in a
+// fresh program and play the rest of the session into it: after every event
+// the two programs show the same state and the same controls.
+//
 // QUELMAR_SEED=<n>[,<n>...] runs those seeds instead of the fixed ones, and
 // QUELMAR_EVENTS=<n> sets the number of events of each session.
+#include "QuelmarDocument.h"
 #include "QuelmarRandomSession.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace QuelmarTest;
@@ -19,13 +25,17 @@ namespace {
 constexpr std::uint64_t kSeeds[] = {1, 2, 3, 10};
 constexpr int kEvents = 5000;
 constexpr int kShrinkSeconds = 150; // with the sessions, within QtTest's 300 s per test function
+// Both locales and a start-up day near either end of the date edits' years.
+constexpr std::uint64_t kRoundTripSeeds[] = {3, 8, 10};
+constexpr int kRoundTripEvents = 300;
 
-QList<std::uint64_t> SeedsToRun()
+template <std::size_t N>
+QList<std::uint64_t> SeedsToRun(const std::uint64_t (&fixed)[N])
 {
     const QString chosen = qEnvironmentVariable("QUELMAR_SEED");
     QList<std::uint64_t> seeds;
     if (chosen.isEmpty()) {
-        for (std::uint64_t seed : kSeeds)
+        for (std::uint64_t seed : fixed)
             seeds << seed;
         return seeds;
     }
@@ -34,11 +44,49 @@ QList<std::uint64_t> SeedsToRun()
     return seeds;
 }
 
-int EventsToRun()
+int EventsToRun(int fixed)
 {
     bool ok = false;
     const int events = qEnvironmentVariableIntValue("QUELMAR_EVENTS", &ok);
-    return ok && events > 0 ? events : kEvents;
+    return ok && events > 0 ? events : fixed;
+}
+
+// What a user could see of the program beyond the main window's estimate:
+// which window is active and which control of the main window has the focus.
+QString Surroundings(TSession &session)
+{
+    const QWidget *active = QApplication::activeWindow();
+    const QString window = active == session.program().main.get() ? QStringLiteral("main")
+        : active == session.program().help.get()                  ? QStringLiteral("help")
+        : active == &session.otherWindow()                        ? QStringLiteral("other")
+                                                                  : QStringLiteral("none");
+    const QWidget *focus = session.program().main->focusWidget();
+    return QStringLiteral("active %1, focus %2").arg(window, focus ? focus->objectName() : QStringLiteral("none"));
+}
+
+QStringList Seen(TSession &session)
+{
+    return Picture(*session.program().main) << Surroundings(session);
+}
+
+// A fresh program as the saved one stood around its window: the same control
+// with the focus, the same window active.
+void TakeSurroundings(TSession &session, const QString &surroundings)
+{
+    TProgram &p = session.program();
+    const QString focus = surroundings.section(QStringLiteral("focus "), 1);
+    if (QWidget *control = p.main->findChild<QWidget *>(focus))
+        control->setFocus(Qt::OtherFocusReason);
+    else if (p.main->focusWidget())
+        p.main->focusWidget()->clearFocus();
+    QWidget *active = surroundings.startsWith(QLatin1String("active help")) ? static_cast<QWidget *>(p.help.get())
+        : surroundings.startsWith(QLatin1String("active other"))            ? &session.otherWindow()
+                                                                            : nullptr;
+    if (active) {
+        active->show();
+        active->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(active));
+    }
 }
 
 } // namespace
@@ -52,6 +100,8 @@ private slots:
     void shrinkKeepsOnlyWhatFails();
     void sessions_data();
     void sessions();
+    void roundTrips_data();
+    void roundTrips();
 };
 
 void TestRandom::shrinkKeepsOnlyWhatFails()
@@ -68,7 +118,7 @@ void TestRandom::shrinkKeepsOnlyWhatFails()
 void TestRandom::sessions_data()
 {
     QTest::addColumn<std::uint64_t>("seed");
-    for (std::uint64_t seed : SeedsToRun()) {
+    for (std::uint64_t seed : SeedsToRun(kSeeds)) {
         const TSessionConfig config = TSessionConfig::fromSeed(seed);
         QTest::newRow(qPrintable(config.describe())) << seed;
     }
@@ -78,7 +128,7 @@ void TestRandom::sessions()
 {
     QFETCH(std::uint64_t, seed);
     const TSessionConfig config = TSessionConfig::fromSeed(seed);
-    const int count = EventsToRun();
+    const int count = EventsToRun(kEvents);
     QList<TEvent> played;
     const TFailure failure = RunRandom(config, count, played);
     if (!failure)
@@ -99,6 +149,71 @@ void TestRandom::sessions()
     for (qsizetype i = std::max<qsizetype>(0, failure.index - 11); i <= failure.index; ++i)
         report += QStringLiteral("  %1. %2\n").arg(i + 1).arg(played[i].describe());
     QFAIL(qPrintable(report));
+}
+
+void TestRandom::roundTrips_data()
+{
+    QTest::addColumn<std::uint64_t>("seed");
+    for (std::uint64_t seed : SeedsToRun(kRoundTripSeeds))
+        QTest::newRow(qPrintable(TSessionConfig::fromSeed(seed).describe())) << seed;
+}
+
+void TestRandom::roundTrips()
+{
+    QFETCH(std::uint64_t, seed);
+    const TSessionConfig config = TSessionConfig::fromSeed(seed);
+    const int count = EventsToRun(kRoundTripEvents);
+    TRng pick(seed ^ 0x5a7eull);
+    const int saveFrom = pick.between(count / 10, count / 2);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("session.quelmar"));
+
+    // The first program: the session with its invariants, saved at a point
+    // where no range edit holds the focus or a text not yet checked (saving
+    // checks it, which a fresh program cannot repeat), and what it shows
+    // after each event from there on.
+    int savedAt = -1;
+    QStringList atSave;
+    QList<TEvent> rest;
+    QList<QStringList> seen;
+    {
+        TSession a(config);
+        TRng rng(seed);
+        for (int i = 0; i < count; ++i) {
+            TEvent e = a.generate(rng);
+            e.hold = false; // the steps of a held press follow the clock
+            a.play(e);
+            if (const QString broken = a.check(); !broken.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("event %1 (%2): %3").arg(i + 1).arg(e.describe(), broken)));
+            if (savedAt >= 0) {
+                rest << e;
+                seen << Seen(a);
+                continue;
+            }
+            TQuelmarMainFm &fm = *a.program().main;
+            const QWidget *focus = fm.focusWidget();
+            const bool rangeUnchecked = fm.ResourcesLowEd->HasPendingExit() || fm.ResourcesHighEd->HasPendingExit();
+            if (i >= saveFrom && !rangeUnchecked && focus != fm.ResourcesLowEd && focus != fm.ResourcesHighEd) {
+                QVERIFY(fm.Document().SaveTo(file));
+                savedAt = i;
+                atSave = Seen(a);
+            }
+        }
+    }
+    QVERIFY2(savedAt >= 0, "no point to save at");
+
+    // The second program opens the file and takes the same events.
+    TSession b(config);
+    QVERIFY(b.program().main->Document().OpenFile(file));
+    TakeSurroundings(b, atSave.last());
+    QString difference = FirstDifference(atSave, Seen(b));
+    QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("saved after event %1, opened: %2").arg(savedAt + 1).arg(difference)));
+    for (qsizetype k = 0; k < rest.size(); ++k) {
+        b.play(rest[k]);
+        difference = FirstDifference(seen[k], Seen(b));
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("saved after event %1, event %2 (%3): %4").arg(savedAt + 1).arg(savedAt + 2 + k).arg(rest[k].describe(), difference)));
+    }
+    qInfo("saved after event %d of %d, %lld events compared", savedAt + 1, count, static_cast<long long>(rest.size()));
 }
 
 QTEST_MAIN(TestRandom)

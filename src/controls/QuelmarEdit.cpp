@@ -2,7 +2,10 @@
 
 namespace Quelmar {
 
-TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
+}
 
 void TEdit::focusInEvent(QFocusEvent *event)
 {

@@ -11,6 +11,7 @@ void TFocusExit::focusEntered(Qt::FocusReason reason)
     // was about to receive it has not been entered.
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
         m_holdsFocus = true;
+    m_enterOnEdit = false;
 }
 
 void TFocusExit::focusLeft(QWidget *self, Qt::FocusReason reason)
@@ -18,6 +19,7 @@ void TFocusExit::focusLeft(QWidget *self, Qt::FocusReason reason)
     // Another window or a popup took the focus: this window's focus stays.
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
+    m_enterOnEdit = false;
     if (m_holdsFocus)
         raiseExit(self);
 }
@@ -26,6 +28,23 @@ void TFocusExit::RaisePendingExit()
 {
     if (m_holdsFocus)
         raiseExit(dynamic_cast<QWidget *>(this));
+}
+
+bool TFocusExit::TakePendingExit()
+{
+    if (!m_holdsFocus)
+        return false;
+    m_holdsFocus = false;
+    m_enterOnEdit = true;
+    return true;
+}
+
+void TFocusExit::userEdited()
+{
+    if (m_enterOnEdit) {
+        m_enterOnEdit = false;
+        m_holdsFocus = true;
+    }
 }
 
 void TFocusExit::raiseExit(QWidget *self)

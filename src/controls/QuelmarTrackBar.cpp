@@ -40,6 +40,12 @@ void TTrackBar::SetValue(float value)
         OnChange(this);
 }
 
+void TTrackBar::SetValueAtLoad(float value)
+{
+    m_value = value;
+    update();
+}
+
 void TTrackBar::SetMin(float min)
 {
     m_min = min;

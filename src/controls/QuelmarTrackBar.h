@@ -37,6 +37,9 @@ public:
     // The program's setter: clamps into [Min, Max] and raises the change event
     // when the stored value really changes. Errors of the handler pass through.
     void SetValue(float value);
+    // The value of a stored estimate, taken over bit for bit (a zero keeps its
+    // sign) and without a change event.
+    void SetValueAtLoad(float value);
     void SetMin(float min);
     void SetMax(float max);
     void SetOrientation(Qt::Orientation orientation);

@@ -1,0 +1,347 @@
+#include "QuelmarDocument.h"
+
+#include "QuelmarBasicMainUn.h"
+#include "QuelmarEdit.h"
+#include "QuelmarMenuButton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+using namespace Quelmar;
+
+namespace {
+
+const QString kSuffix = QStringLiteral("quelmar");
+const QString kRecentKey = QStringLiteral("RecentFiles");
+
+QSettings Settings()
+{
+    return QSettings(QStringLiteral("Quelmar"), QStringLiteral("QuelmarBasic"));
+}
+
+// A message that ends as a sentence.
+QString Sentence(const QString &text)
+{
+    return text.endsWith(u'.') ? text : text + u'.';
+}
+
+QString Shown(const QString &path)
+{
+    return QStringLiteral("\u201c") + QDir::toNativeSeparators(path) + QStringLiteral("\u201d");
+}
+
+// A modal box over the window, which gets the activation back when the box
+// closes, also where no window manager hands it back.
+QMessageBox::StandardButton Ask(QWidget *window, QMessageBox::Icon icon, const QString &text,
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault)
+{
+    const QPointer<QWidget> owner = window;
+    QMessageBox box(icon, QApplication::applicationName(), text, buttons, window);
+    box.setDefaultButton(byDefault);
+    const auto answer = QMessageBox::StandardButton(box.exec());
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    return answer;
+}
+
+QAction *NewAction(QWidget *window, const QString &text, QKeySequence::StandardKey key, const QKeySequence &fallback)
+{
+    auto *action = new QAction(text, window);
+    action->setShortcuts(key);
+    // Platforms without a standard key for it get the common one.
+    if (action->shortcuts().isEmpty())
+        action->setShortcut(fallback);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    return action;
+}
+
+} // namespace
+
+TQuelmarDocument::TQuelmarDocument(TQuelmarMainFm &window) : QObject(&window), m_window(window)
+{
+    m_caption = window.windowTitle();
+
+    // Right of "?" in the top panel, level with it, clear of every other control.
+    m_button = new TMenuButton(window.TopPanel, [this] { return Menu(); });
+    m_button->setObjectName(QStringLiteral("FileMenuBtn"));
+    m_button->setText(QStringLiteral("&File"));
+    m_button->setGeometry(616, 22, 60, 25);
+    // A click takes the focus as the other buttons do, so that a range typed
+    // into an edit is checked first; Tab passes it by.
+    m_button->setFocusPolicy(Qt::ClickFocus);
+
+    m_open = NewAction(&window, QStringLiteral("&Open\u2026"), QKeySequence::Open, QKeySequence());
+    m_save = NewAction(&window, QStringLiteral("&Save"), QKeySequence::Save, QKeySequence());
+    m_saveAs = NewAction(&window, QStringLiteral("Save &As\u2026"), QKeySequence::SaveAs,
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_quit = NewAction(&window, QStringLiteral("&Quit"), QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(m_open, &QAction::triggered, this, [this] { ChooseAndOpen(); });
+    connect(m_save, &QAction::triggered, this, [this] { Save(); });
+    connect(m_saveAs, &QAction::triggered, this, [this] { SaveAs(); });
+    connect(m_quit, &QAction::triggered, &window, &QWidget::close);
+
+    // A file dropped anywhere on the window, also on an edit that would take
+    // its name as text.
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
+    for (TEdit *edit : window.findChildren<TEdit *>())
+        edit->installEventFilter(this);
+}
+
+QMenu *TQuelmarDocument::Menu()
+{
+    if (m_menu)
+        return m_menu;
+    m_menu = new QMenu(m_button);
+    m_menu->addAction(m_open);
+    m_recentMenu = m_menu->addMenu(QStringLiteral("Open &Recent"));
+    m_menu->addSeparator();
+    m_menu->addAction(m_save);
+    m_menu->addAction(m_saveAs);
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { m_recentMenu->menuAction()->setEnabled(!RecentFiles().isEmpty()); });
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &TQuelmarDocument::fillRecentMenu);
+    return m_menu;
+}
+
+bool TQuelmarDocument::IsModified() const
+{
+    return !m_path.isEmpty() && !SameEstimate(m_window.Capture(), m_saved);
+}
+
+bool TQuelmarDocument::OpenFile(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    TEstimate estimate;
+    try {
+        estimate = ReadEstimateFile(absolute);
+    } catch (const EEstimateFileError &error) {
+        showProblem(Sentence(QStringLiteral("%1 cannot be opened: %2").arg(Shown(absolute), error.message())));
+        return false;
+    }
+    m_window.Restore(InLocale(estimate, FormatSettings()));
+    belongTo(absolute);
+    return true;
+}
+
+bool TQuelmarDocument::Open(const QString &path)
+{
+    return maybeKeepChanges() && OpenFile(path);
+}
+
+bool TQuelmarDocument::ChooseAndOpen()
+{
+    if (!maybeKeepChanges())
+        return false;
+    const QString path = chooseFile(false);
+    return !path.isEmpty() && OpenFile(path);
+}
+
+bool TQuelmarDocument::OpenRecent(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        forgetRecent(path);
+        showProblem(QStringLiteral("%1 no longer exists. It has been removed from the recent files.").arg(Shown(path)));
+        return false;
+    }
+    return Open(path);
+}
+
+bool TQuelmarDocument::Save()
+{
+    return m_path.isEmpty() ? SaveAs() : SaveTo(m_path);
+}
+
+bool TQuelmarDocument::SaveAs()
+{
+    // A refused range is not worth choosing a file for.
+    if (!m_window.CheckTypedRange())
+        return false;
+    const QString path = chooseFile(true);
+    return !path.isEmpty() && SaveTo(path);
+}
+
+bool TQuelmarDocument::SaveTo(const QString &path)
+{
+    if (!m_window.CheckTypedRange())
+        return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const TEstimate estimate = m_window.Capture();
+    try {
+        WriteEstimateFile(absolute, estimate);
+    } catch (const EEstimateFileError &error) {
+        showProblem(Sentence(QStringLiteral("The estimate cannot be saved as %1: %2").arg(Shown(absolute), error.message())));
+        return false;
+    }
+    belongTo(absolute);
+    return true;
+}
+
+QStringList TQuelmarDocument::RecentFiles() const
+{
+    return Settings().value(kRecentKey).toStringList().mid(0, kRecentFiles);
+}
+
+bool TQuelmarDocument::maybeKeepChanges()
+{
+    if (!IsModified())
+        return true;
+    const auto answer = Ask(&m_window, QMessageBox::Warning,
+                            QStringLiteral("The estimate %1 has changes that are not saved.\nSave them?")
+                                .arg(Shown(QFileInfo(m_path).fileName())),
+                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return Save();
+    return answer == QMessageBox::Discard;
+}
+
+QString TQuelmarDocument::chooseFile(bool saving)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = !m_path.isEmpty() ? QFileInfo(m_path).absolutePath()
+        : QFileInfo(documents).isDir()       ? documents
+                                             : QDir::homePath();
+    QFileDialog dialog(&m_window, saving ? QStringLiteral("Save Estimate As") : QStringLiteral("Open Estimate"), folder,
+                       QStringLiteral("Quelmar estimates (*.%1)").arg(kSuffix));
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(kSuffix);
+    if (saving && !m_path.isEmpty())
+        dialog.selectFile(m_path);
+    const QPointer<QWidget> owner = &m_window;
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
+}
+
+void TQuelmarDocument::fillRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList files = RecentFiles();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        connect(action, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+    }
+}
+
+void TQuelmarDocument::rememberRecent(const QString &path)
+{
+    QSettings settings = Settings();
+    QStringList files = settings.value(kRecentKey).toStringList();
+    files.removeAll(path);
+    files.prepend(path);
+    settings.setValue(kRecentKey, files.mid(0, kRecentFiles));
+}
+
+void TQuelmarDocument::forgetRecent(const QString &path)
+{
+    QSettings settings = Settings();
+    QStringList files = settings.value(kRecentKey).toStringList();
+    files.removeAll(path);
+    settings.setValue(kRecentKey, files);
+}
+
+void TQuelmarDocument::belongTo(const QString &path)
+{
+    m_path = path;
+    m_saved = m_window.Capture();
+    m_window.setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*] - ") + m_caption);
+    m_window.setWindowModified(false);
+    rememberRecent(path);
+    watchForChanges();
+}
+
+// Every change that a user's action makes shows on a control, or runs on a
+// focus change (the range edits' exits) or on Reset; the comparison with the
+// saved estimate runs once after the action.
+void TQuelmarDocument::watchForChanges()
+{
+    if (m_watching)
+        return;
+    m_watching = true;
+    const auto changed = [this] { scheduleModifiedCheck(); };
+    TQuelmarMainFm &w = m_window;
+    for (TTrackBar *slider : {w.TimeTb, w.ScopeTB, w.QualityTB, w.ResourcesTB})
+        connect(slider, &TTrackBar::valueChanged, this, changed);
+    for (TDateEdit *date : {w.ProjectStartDE, w.ProjectEndDE})
+        connect(date, &QDateEdit::dateChanged, this, changed);
+    for (TEdit *edit : w.findChildren<TEdit *>())
+        connect(edit, &QLineEdit::textChanged, this, changed);
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
+             w.TimeLockCB, w.ScopeLockCB, w.QualityLockCB, w.ResourcesLockCB, w.SimulationSw, w.ResetBtn})
+        connect(button, &QAbstractButton::clicked, this, changed);
+    connect(qApp, &QApplication::focusChanged, this, changed);
+}
+
+void TQuelmarDocument::scheduleModifiedCheck()
+{
+    if (m_checkQueued)
+        return;
+    m_checkQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_checkQueued = false;
+            m_window.setWindowModified(IsModified());
+        },
+        Qt::QueuedConnection);
+}
+
+void TQuelmarDocument::showProblem(const QString &text)
+{
+    Ask(&m_window, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QString TQuelmarDocument::droppedEstimate(const QEvent *event)
+{
+    const QMimeData *data = static_cast<const QDropEvent *>(event)->mimeData();
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+        return {};
+    const QString path = data->urls().constFirst().toLocalFile();
+    return QFileInfo(path).suffix().compare(kSuffix, Qt::CaseInsensitive) == 0 ? path : QString();
+}
+
+bool TQuelmarDocument::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Close:
+        if (watched == &m_window && !maybeKeepChanges()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (droppedEstimate(event).isEmpty())
+            return false;
+        static_cast<QDropEvent *>(event)->acceptProposedAction();
+        return true;
+    case QEvent::Drop: {
+        const QString path = droppedEstimate(event);
+        if (path.isEmpty())
+            return false;
+        static_cast<QDropEvent *>(event)->acceptProposedAction();
+        // The drag ends first: the questions and messages of opening wait for it.
+        QMetaObject::invokeMethod(
+            this, [this, path] { Open(path); }, Qt::QueuedConnection);
+        return true;
+    }
+    default:
+        return false;
+    }
+}

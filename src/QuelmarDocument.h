@@ -1,0 +1,79 @@
+#pragma once
+
+#include "QuelmarEstimateFile.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class TQuelmarMainFm;
+
+// The estimate of the main window as a document: the file menu button with
+// its shortcuts, the file dialogs, the recent files, the window title with the
+// modified marker, the question about unsaved changes and files dropped on the
+// window. Nothing of it runs while the user does not use it: the menu, the
+// dialogs and the settings are made when first needed.
+class TQuelmarDocument : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TQuelmarDocument(TQuelmarMainFm &window);
+
+    static constexpr int kRecentFiles = 8;
+
+    // The file the estimate belongs to, or empty.
+    QString FilePath() const { return m_path; }
+    // Changed since it was opened or saved; never for an estimate without a file.
+    bool IsModified() const;
+
+    // Opens a file in the window; a bad file leaves the estimate as it was and
+    // shows what is wrong. No question about unsaved changes.
+    bool OpenFile(const QString &path);
+    // What the user asks for: each asks about unsaved changes first where it
+    // replaces or ends the estimate.
+    bool Open(const QString &path);
+    bool ChooseAndOpen();
+    bool OpenRecent(const QString &path);
+    bool Save();
+    bool SaveAs();
+    bool SaveTo(const QString &path);
+
+    QStringList RecentFiles() const;
+    QToolButton *MenuButton() const { return m_button; }
+    // The menu of the button, built on first use.
+    QMenu *Menu();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // False when the user cancels, or a save that was asked for fails.
+    bool maybeKeepChanges();
+    QString chooseFile(bool saving);
+    void fillRecentMenu();
+    void rememberRecent(const QString &path);
+    void forgetRecent(const QString &path);
+    void belongTo(const QString &path);
+    void watchForChanges();
+    void scheduleModifiedCheck();
+    void showProblem(const QString &text);
+    static QString droppedEstimate(const QEvent *event);
+
+    TQuelmarMainFm &m_window;
+    QString m_caption;
+    QString m_path;
+    Quelmar::TEstimate m_saved;
+    bool m_watching = false;
+    bool m_checkQueued = false;
+
+    QToolButton *m_button = nullptr;
+    QMenu *m_menu = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    QAction *m_open = nullptr;
+    QAction *m_save = nullptr;
+    QAction *m_saveAs = nullptr;
+    QAction *m_quit = nullptr;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QToolButton>
+
+#include <functional>
+
+class QMenu;
+
+namespace Quelmar {
+
+// A button that drops down a menu. The menu is built when the user first
+// reaches for it (pointer, focus, a key or its shortcut), not with the window.
+class TMenuButton : public QToolButton {
+    Q_OBJECT
+
+public:
+    TMenuButton(QWidget *parent, std::function<QMenu *()> buildMenu);
+
+protected:
+    bool event(QEvent *event) override;
+    // Drawn as a menu button also before its menu exists.
+    void initStyleOption(QStyleOptionToolButton *option) const override;
+
+private:
+    std::function<QMenu *()> m_buildMenu;
+};
+
+} // namespace Quelmar

@@ -1,0 +1,762 @@
+#include "QuelmarEstimateFile.h"
+
+#include "QuelmarDates.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <type_traits>
+
+namespace Quelmar {
+
+namespace {
+
+// A QLineEdit holds at most this many characters.
+constexpr qsizetype kEditTextLimit = 32767;
+// Dates that the program can reach from a start date in the date edits' range
+// lie within a few hundred thousand years of it.
+constexpr std::int64_t kFarthestYear = 999999;
+
+struct TDateRange {
+    std::int64_t firstYear;
+    std::int64_t lastYear;
+};
+constexpr TDateRange kEditDates{kFirstEditYear, kLastEditYear};
+constexpr TDateRange kAnyDate{-kFarthestYear, kFarthestYear};
+
+enum class TTextKind {
+    Any,         // a label's or a string field's text
+    Edit,        // what a single-line edit holds
+    WholeNumber, // the workdays scale, read back as a number
+    Separator,   // one character that no number contains otherwise
+    Pattern,     // a short date pattern
+};
+
+// A slider's value, or a snapshot of one: within Min 0 and Max 100.
+constexpr float kSliderMin = 0.0f;
+constexpr float kSliderMax = 100.0f;
+
+[[noreturn]] void Fail(const QString &message)
+{
+    throw EEstimateFileError(message);
+}
+
+QString Quoted(const QString &text)
+{
+    return QStringLiteral("\u201c") + text + QStringLiteral("\u201d");
+}
+
+// A text of the file as a message shows it: control characters escaped, a
+// long text cut.
+QString Excerpt(const QString &text)
+{
+    constexpr qsizetype kLongest = 40;
+    QString shown;
+    for (const QChar c : text.left(kLongest)) {
+        if (c == u'\n')
+            shown += QStringLiteral("\\n");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    if (text.size() > kLongest)
+        shown += QStringLiteral("\u2026");
+    return Quoted(shown);
+}
+
+// The field list, once for the writer, the reader and the comparison. E is
+// TEstimate or const TEstimate; the visitor gets each member under its name.
+template <typename E, typename V>
+void VisitEstimate(E &e, V &v)
+{
+    auto &s = e.state;
+    auto &c = e.controls;
+    v.object("locale", [&] {
+        v.text("decimalSeparator", e.settings.decimalSeparator, TTextKind::Separator);
+        v.text("shortDateFormat", e.settings.shortDateFormat, TTextKind::Pattern);
+    });
+    v.object("state", [&] {
+        v.boolean("Calibrating", s.Calibrating);
+        v.boolean("Simulating", s.Simulating);
+        v.integer("NumberOfLocks", s.NumberOfLocks, 0, 4);
+        v.date("EndOfScaleDt", s.EndOfScaleDt, kAnyDate);
+        v.integer("PT_ProjectDuration", s.PT_ProjectDuration);
+        v.date("DateSelectedDt", s.DateSelectedDt, kAnyDate);
+        v.integer("CalibratedProjectDuration", s.CalibratedProjectDuration);
+        v.date("CalibratedDateSelectedDt", s.CalibratedDateSelectedDt, kAnyDate);
+        v.date("CalibratedFromDateDt", s.CalibratedFromDateDt, kEditDates);
+        v.date("CalibratedToDateDt", s.CalibratedToDateDt, kAnyDate);
+        v.single("CalibratedTimePosition", s.CalibratedTimePosition, true);
+        v.integer("PT_ScopePercentage", s.PT_ScopePercentage);
+        v.integer("CalibratedScopePercentage", s.CalibratedScopePercentage);
+        v.single("CalibratedScopePosition", s.CalibratedScopePosition, true);
+        v.integer("PT_QualityPercentage", s.PT_QualityPercentage);
+        v.text("QualityDescription", s.QualityDescription, TTextKind::Edit);
+        v.integer("CalibratedQualityPercentage", s.CalibratedQualityPercentage);
+        v.text("CalibratedQualityDescription", s.CalibratedQualityDescription, TTextKind::Edit);
+        v.single("CalibratedQualityPosition", s.CalibratedQualityPosition, true);
+        v.single("ResourcesLowFTE", s.ResourcesLowFTE);
+        v.single("ResourcesHiFTE", s.ResourcesHiFTE);
+        v.single("ResourcesMiddleFTE", s.ResourcesMiddleFTE);
+        v.single("ResourcesQualityPart", s.ResourcesQualityPart);
+        v.single("ResourcesProgressPart", s.ResourcesProgressPart);
+        v.single("ResourcesProgressPercentage", s.ResourcesProgressPercentage);
+        v.single("PT_ResourcesTotalFTE", s.PT_ResourcesTotalFTE);
+        v.single("CalibratedResourcesLowFTE", s.CalibratedResourcesLowFTE);
+        v.single("CalibratedResourcesHiFTE", s.CalibratedResourcesHiFTE);
+        v.single("CalibratedResourcesMiddleFTE", s.CalibratedResourcesMiddleFTE);
+        v.single("CalibratedResourcesInFTE", s.CalibratedResourcesInFTE);
+        v.single("CalibratedBudgetPosition", s.CalibratedBudgetPosition, true);
+        v.integer("TotalWorkdays", s.TotalWorkdays);
+        v.integer("TotalWorkdaysHigh", s.TotalWorkdaysHigh);
+        v.single("EfficiencyFactor", s.EfficiencyFactor);
+        v.real("PT_CalibrationFactorReal", s.PT_CalibrationFactorReal);
+    });
+    v.object("controls", [&] {
+        const auto slider = [&](const char *name, auto &control) {
+            v.object(name, [&] {
+                v.single("value", control.value, true);
+                v.boolean("enabled", control.enabled);
+            });
+        };
+        const auto dateEdit = [&](const char *name, auto &control, const TDateRange &range) {
+            v.object(name, [&] {
+                v.date("date", control.value, range);
+                v.boolean("enabled", control.enabled);
+            });
+        };
+        const auto rangeEdit = [&](const char *name, auto &control) {
+            v.object(name, [&] {
+                v.text("text", control.text, TTextKind::Edit);
+                v.boolean("enabled", control.enabled);
+            });
+        };
+        const auto checkBox = [&](const char *name, auto &checked) {
+            v.object(name, [&] { v.boolean("checked", checked); });
+        };
+        const auto shows = [&](const char *name, auto &text, TTextKind kind) {
+            v.object(name, [&] { v.text("text", text, kind); });
+        };
+        slider("TimeTb", c.TimeTb);
+        slider("ScopeTB", c.ScopeTB);
+        slider("QualityTB", c.QualityTB);
+        slider("ResourcesTB", c.ResourcesTB);
+        v.object("TotalWorkdaysTB", [&] { v.single("value", c.TotalWorkdaysTB, true); });
+        dateEdit("ProjectStartDE", c.ProjectStartDE, kEditDates);
+        dateEdit("ProjectEndDE", c.ProjectEndDE, kAnyDate);
+        checkBox("TimeLockCB", c.TimeLockCB);
+        checkBox("ScopeLockCB", c.ScopeLockCB);
+        checkBox("QualityLockCB", c.QualityLockCB);
+        checkBox("ResourcesLockCB", c.ResourcesLockCB);
+        v.object("QualityPanel", [&] { v.boolean("visible", c.QualityPanelVisible); });
+        rangeEdit("ResourcesLowEd", c.ResourcesLowEd);
+        rangeEdit("ResourcesHighEd", c.ResourcesHighEd);
+        shows("EndOfScaleEd", c.EndOfScaleEd, TTextKind::Edit);
+        shows("DurationEd", c.DurationEd, TTextKind::Edit);
+        shows("ScopePercentageEd", c.ScopePercentageEd, TTextKind::Edit);
+        shows("QualityPercentageEd", c.QualityPercentageEd, TTextKind::Edit);
+        shows("QualityQualityEd", c.QualityQualityEd, TTextKind::Edit);
+        shows("ResourcesMiddleEd", c.ResourcesMiddleEd, TTextKind::Edit);
+        shows("ResourcesTotalFTEEd", c.ResourcesTotalFTEEd, TTextKind::Edit);
+        shows("TotalWorkdaysEd", c.TotalWorkdaysEd, TTextKind::Edit);
+        shows("TotalWorkdaysHighLb", c.TotalWorkdaysHighLb, TTextKind::WholeNumber);
+        shows("UserInfoLb", c.UserInfoLb, TTextKind::Any);
+    });
+}
+
+// ---- Exact numbers and dates ----
+
+template <typename F>
+struct TBits;
+template <>
+struct TBits<float> {
+    using Type = std::uint32_t;
+    static constexpr Type kDefaultNaN = 0x7fc00000u;
+    static constexpr Type kSign = 0x80000000u;
+    static constexpr int kHexDigits = 8;
+};
+template <>
+struct TBits<double> {
+    using Type = std::uint64_t;
+    static constexpr Type kDefaultNaN = 0x7ff8000000000000ull;
+    static constexpr Type kSign = 0x8000000000000000ull;
+    static constexpr int kHexDigits = 16;
+};
+
+template <typename F>
+QString ExactNumberOf(F value)
+{
+    using B = TBits<F>;
+    if (std::isnan(value)) {
+        const typename B::Type bits = std::bit_cast<typename B::Type>(value);
+        if ((bits & ~B::kSign) == B::kDefaultNaN)
+            return bits & B::kSign ? QStringLiteral("-nan") : QStringLiteral("nan");
+        return QStringLiteral("nan:0x%1").arg(static_cast<qulonglong>(bits), B::kHexDigits, 16, QLatin1Char('0'));
+    }
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    char buffer[64];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+enum class TParsed { Ok,
+                     NotANumber,
+                     OutOfRange };
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The forms that ExactNumberOf writes and nothing else: an optional minus,
+// digits with an optional fraction and exponent, or the named values.
+template <typename F>
+TParsed ParseExactNumber(const QString &text, F &out)
+{
+    using B = TBits<F>;
+    const QByteArray ascii = text.toLatin1();
+    if (text.size() > 64 || QString::fromLatin1(ascii) != text)
+        return TParsed::NotANumber;
+    const std::string s = ascii.toStdString();
+    if (s == "inf" || s == "-inf") {
+        out = s[0] == '-' ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+        return TParsed::Ok;
+    }
+    if (s == "nan" || s == "-nan") {
+        out = std::bit_cast<F>(static_cast<typename B::Type>(B::kDefaultNaN | (s[0] == '-' ? B::kSign : 0)));
+        return TParsed::Ok;
+    }
+    if (s.rfind("nan:0x", 0) == 0) {
+        const std::string hex = s.substr(6);
+        typename B::Type bits = 0;
+        const std::from_chars_result r = std::from_chars(hex.data(), hex.data() + hex.size(), bits, 16);
+        if (hex.size() != std::size_t(B::kHexDigits) || r.ec != std::errc() || r.ptr != hex.data() + hex.size())
+            return TParsed::NotANumber;
+        out = std::bit_cast<F>(bits);
+        return std::isnan(out) ? TParsed::Ok : TParsed::NotANumber;
+    }
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    if (i < n && s[i] == '-')
+        ++i;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < n && IsDigit(s[i]))
+            ++i;
+        return i > from;
+    };
+    bool nonzero = false;
+    const std::size_t mantissaStart = i;
+    if (!digits())
+        return TParsed::NotANumber;
+    if (i < n && s[i] == '.') {
+        ++i;
+        if (!digits())
+            return TParsed::NotANumber;
+    }
+    for (std::size_t k = mantissaStart; k < i; ++k)
+        nonzero = nonzero || (s[k] >= '1' && s[k] <= '9');
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (!digits())
+            return TParsed::NotANumber;
+    }
+    if (i != n)
+        return TParsed::NotANumber;
+    F value = 0;
+    const std::from_chars_result r = std::from_chars(s.data(), s.data() + n, value);
+    if (r.ec == std::errc::result_out_of_range)
+        return TParsed::OutOfRange;
+    if (r.ec != std::errc() || r.ptr != s.data() + n)
+        return TParsed::NotANumber;
+    // Beyond the largest value, or so close to zero that nothing of it is left.
+    if (std::isinf(value) || (value == 0 && nonzero))
+        return TParsed::OutOfRange;
+    out = value;
+    return TParsed::Ok;
+}
+
+QString PaddedYear(std::int64_t year)
+{
+    const std::uint64_t magnitude = year < 0 ? 0 - static_cast<std::uint64_t>(year) : static_cast<std::uint64_t>(year);
+    QString digits = QString::number(static_cast<qulonglong>(magnitude));
+    if (digits.size() < 4)
+        digits.prepend(QString(4 - digits.size(), QLatin1Char('0')));
+    if (year < 0)
+        return QLatin1Char('-') + digits;
+    return year > 9999 ? QLatin1Char('+') + digits : digits;
+}
+
+// "YYYY-MM-DD", with "+" and more digits beyond 9999 and "-" before year 0.
+bool ParseIsoDate(const QString &text, std::int64_t &dayNumber)
+{
+    const QByteArray ascii = text.toLatin1();
+    if (text.size() > 20 || QString::fromLatin1(ascii) != text)
+        return false;
+    const std::string s = ascii.toStdString();
+    std::size_t i = 0;
+    bool negative = false;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        negative = s[0] == '-';
+        ++i;
+    }
+    const std::size_t yearStart = i;
+    while (i < s.size() && IsDigit(s[i]))
+        ++i;
+    const std::size_t yearDigits = i - yearStart;
+    if (yearDigits < 4 || yearDigits > 7 || s.size() != i + 6 || s[i] != '-' || s[i + 3] != '-'
+        || !IsDigit(s[i + 1]) || !IsDigit(s[i + 2]) || !IsDigit(s[i + 4]) || !IsDigit(s[i + 5]))
+        return false;
+    std::int64_t year = 0;
+    for (std::size_t k = yearStart; k < yearStart + yearDigits; ++k)
+        year = year * 10 + (s[k] - '0');
+    if (negative)
+        year = -year;
+    const int month = (s[i + 1] - '0') * 10 + (s[i + 2] - '0');
+    const int day = (s[i + 4] - '0') * 10 + (s[i + 5] - '0');
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    const std::int64_t number = DayNumberFromCivil(year, month, day);
+    const TCivilDate back = CivilFromDayNumber(number);
+    if (back.year != year || back.month != month || back.day != day)
+        return false; // 30 February and the like
+    dayNumber = number;
+    return true;
+}
+
+std::int64_t YearOf(std::int64_t dayNumber)
+{
+    return CivilFromDayNumber(dayNumber).year;
+}
+
+// A date-time splits into its whole day and the rest, which keeps the value's
+// sign (day 0 keeps the whole value, so that -0.5 and -0.0 come back too).
+bool SplitDate(TDate value, std::int64_t &day, double &rest)
+{
+    constexpr double kDayLimit = 1e12; // far beyond kFarthestYear, well inside 64 bits
+    if (!std::isfinite(value) || std::fabs(value) >= kDayLimit)
+        return false;
+    const double whole = std::trunc(value);
+    day = static_cast<std::int64_t>(whole);
+    rest = day == 0 ? value : value - whole;
+    return true;
+}
+
+// ---- The writer ----
+
+class TWriter {
+public:
+    QJsonObject root;
+
+    void object(const char *name, const std::function<void()> &body)
+    {
+        QJsonObject outer;
+        std::swap(outer, m_current);
+        body();
+        std::swap(outer, m_current);
+        put(name, outer);
+    }
+    void boolean(const char *name, bool value) { put(name, value); }
+    void integer(const char *name, std::int32_t value, std::int32_t = 0, std::int32_t = 0) { put(name, value); }
+    void single(const char *name, float value, bool = false) { put(name, ExactNumberOf(value)); }
+    void real(const char *name, double value) { put(name, ExactNumberOf(value)); }
+    void text(const char *name, const QString &value, TTextKind) { put(name, value); }
+    void date(const char *name, TDate value, const TDateRange &)
+    {
+        std::int64_t day = 0;
+        double rest = 0;
+        if (!SplitDate(value, day, rest))
+            Fail(QStringLiteral("%1 is not a date that can be saved").arg(Quoted(QString::fromLatin1(name))));
+        put(name, QJsonArray{IsoDate(day), ExactNumberOf(rest)});
+    }
+
+    void finish()
+    {
+        root = m_current;
+        root.insert(QStringLiteral("format"), QString::fromLatin1(kEstimateFormat));
+        root.insert(QStringLiteral("version"), QStringLiteral("%1.%2").arg(kEstimateMajorVersion).arg(kEstimateMinorVersion));
+    }
+
+private:
+    void put(const char *name, const QJsonValue &value) { m_current.insert(QString::fromLatin1(name), value); }
+    QJsonObject m_current;
+};
+
+// ---- The reader ----
+
+class TReader {
+public:
+    explicit TReader(const QJsonObject &root) : m_current(root) {}
+
+    void object(const char *name, const std::function<void()> &body)
+    {
+        const QJsonValue value = member(name);
+        if (!value.isObject())
+            wrongType(name, QStringLiteral("an object of named values"));
+        QJsonObject outer = value.toObject();
+        std::swap(outer, m_current);
+        m_path.append(QString::fromLatin1(name));
+        body();
+        m_path.removeLast();
+        std::swap(outer, m_current);
+    }
+
+    void boolean(const char *name, bool &out)
+    {
+        const QJsonValue value = member(name);
+        if (!value.isBool())
+            wrongType(name, QStringLiteral("true or false"));
+        out = value.toBool();
+    }
+
+    void integer(const char *name, std::int32_t &out, std::int32_t min = std::numeric_limits<std::int32_t>::min(),
+                 std::int32_t max = std::numeric_limits<std::int32_t>::max())
+    {
+        const QJsonValue value = member(name);
+        const double d = value.toDouble();
+        if (!value.isDouble() || std::trunc(d) != d)
+            wrongType(name, QStringLiteral("a whole number"));
+        if (d < double(min) || d > double(max))
+            outside(name, QString::number(d, 'g', 17), QStringLiteral("%1 to %2").arg(min).arg(max));
+        out = static_cast<std::int32_t>(d);
+    }
+
+    void single(const char *name, float &out, bool slider = false)
+    {
+        number(name, out);
+        if (slider && !(out >= kSliderMin && out <= kSliderMax))
+            outside(name, ExactNumberOf(out), QStringLiteral("the slider's range 0 to 100"));
+    }
+
+    void real(const char *name, double &out) { number(name, out); }
+
+    void text(const char *name, QString &out, TTextKind kind)
+    {
+        const QJsonValue value = member(name);
+        if (!value.isString())
+            wrongType(name, QStringLiteral("a text"));
+        const QString text = value.toString();
+        switch (kind) {
+        case TTextKind::Any:
+            break;
+        case TTextKind::Edit:
+            if (text.size() > kEditTextLimit)
+                outside(name, QStringLiteral("a text of %1 characters").arg(text.size()),
+                        QStringLiteral("the %1 characters that an edit holds").arg(kEditTextLimit));
+            break;
+        case TTextKind::WholeNumber: {
+            bool ok = false;
+            const std::int32_t number = text.toInt(&ok);
+            if (!ok || IntToStr(number) != text)
+                wrongType(name, QStringLiteral("a whole number in digits"));
+            break;
+        }
+        case TTextKind::Separator: {
+            static const QString kInNumbers = QStringLiteral("0123456789+-eE ");
+            if (text.size() != 1 || kInNumbers.contains(text))
+                wrongType(name, QStringLiteral("one character that is no digit, sign, exponent or blank"));
+            break;
+        }
+        case TTextKind::Pattern:
+            if (text.isEmpty() || text.size() > 64)
+                wrongType(name, QStringLiteral("a date pattern of 1 to 64 characters"));
+            break;
+        }
+        out = text;
+    }
+
+    void date(const char *name, TDate &out, const TDateRange &range)
+    {
+        const QJsonValue value = member(name);
+        const QJsonArray pair = value.toArray();
+        std::int64_t day = 0;
+        double rest = 0;
+        const QString restText = pair.at(1).toString();
+        if (!value.isArray() || pair.size() != 2 || !pair.at(0).isString() || !pair.at(1).isString()
+            || !ParseIsoDate(pair.at(0).toString(), day) || ParseExactNumber(restText, rest) != TParsed::Ok)
+            wrongType(name, QStringLiteral("a date with the rest of its day: [\"YYYY-MM-DD\", \"0\"]"));
+        const std::int64_t year = YearOf(day);
+        if (year < range.firstYear || year > range.lastYear)
+            outside(name, pair.at(0).toString(),
+                    range.firstYear == kFirstEditYear
+                        ? QStringLiteral("the dates that the date edits hold, %1 to %2")
+                              .arg(IsoDate(DayNumberFromCivil(kFirstEditYear, 1, 1)),
+                                   IsoDate(DayNumberFromCivil(kLastEditYear, 12, 31)))
+                        : QStringLiteral("the years %1 to %2").arg(range.firstYear).arg(range.lastYear));
+        // The rest is less than a day and leaves the day as it is.
+        const bool restFits = std::fabs(rest) < 1.0 && (day <= 0 || !std::signbit(rest)) && (day >= 0 || rest <= 0);
+        const TDate value2 = day == 0 ? rest : double(day) + rest;
+        std::int64_t dayBack = 0;
+        double restBack = 0;
+        if (!restFits || !SplitDate(value2, dayBack, restBack) || dayBack != day)
+            outside(name, restText, QStringLiteral("the part of one day that follows the date"));
+        out = value2;
+    }
+
+    void finish(const TEstimate &e)
+    {
+        if (e.state.Calibrating == e.state.Simulating)
+            Fail(QStringLiteral("%1 and %2 must be opposites: the estimate is in calibration or in simulation")
+                     .arg(Quoted(QStringLiteral("state.Calibrating")), Quoted(QStringLiteral("state.Simulating"))));
+    }
+
+private:
+    QString path(const char *name) const
+    {
+        QStringList parts = m_path;
+        parts.append(QString::fromLatin1(name));
+        return parts.join(QLatin1Char('.'));
+    }
+
+    QJsonValue member(const char *name) const
+    {
+        const QJsonValue value = m_current.value(QString::fromLatin1(name));
+        if (value.isUndefined())
+            Fail(QStringLiteral("the value %1 is missing").arg(Quoted(path(name))));
+        return value;
+    }
+
+    template <typename F>
+    void number(const char *name, F &out)
+    {
+        const QJsonValue value = member(name);
+        if (!value.isString())
+            wrongType(name, QStringLiteral("a number written as a text, such as \"0.6\""));
+        switch (ParseExactNumber(value.toString(), out)) {
+        case TParsed::Ok:
+            return;
+        case TParsed::NotANumber:
+            wrongType(name, QStringLiteral("a number written as a text, such as \"0.6\""));
+        case TParsed::OutOfRange:
+            outside(name, value.toString(),
+                    std::is_same_v<F, float> ? QStringLiteral("single precision") : QStringLiteral("double precision"));
+        }
+    }
+
+    [[noreturn]] void wrongType(const char *name, const QString &wanted) const
+    {
+        Fail(QStringLiteral("the value %1 must be %2").arg(Quoted(path(name)), wanted));
+    }
+
+    [[noreturn]] void outside(const char *name, const QString &value, const QString &range) const
+    {
+        Fail(QStringLiteral("the value %1 is %2, outside %3").arg(Quoted(path(name)), value, range));
+    }
+
+    QJsonObject m_current;
+    QStringList m_path;
+};
+
+// ---- The comparison: every value's bits and every text in one row of bytes ----
+
+class TFingerprint {
+public:
+    QByteArray bytes;
+
+    void object(const char *, const std::function<void()> &body) { body(); }
+    void boolean(const char *, bool value) { raw(value); }
+    void integer(const char *, std::int32_t value, std::int32_t = 0, std::int32_t = 0) { raw(value); }
+    void single(const char *, float value, bool = false) { raw(std::bit_cast<std::uint32_t>(value)); }
+    void real(const char *, double value) { raw(std::bit_cast<std::uint64_t>(value)); }
+    void date(const char *, TDate value, const TDateRange &) { raw(std::bit_cast<std::uint64_t>(value)); }
+    void text(const char *, const QString &value, TTextKind)
+    {
+        raw(value.size());
+        bytes.append(reinterpret_cast<const char *>(value.utf16()), value.size() * qsizetype(sizeof(char16_t)));
+    }
+
+private:
+    template <typename T>
+    void raw(T value)
+    {
+        bytes.append(reinterpret_cast<const char *>(&value), qsizetype(sizeof value));
+    }
+};
+
+QByteArray Fingerprint(const TEstimate &e)
+{
+    TFingerprint print;
+    print.bytes.reserve(1024);
+    VisitEstimate(e, print);
+    return print.bytes;
+}
+
+QString VersionText(const QJsonValue &version)
+{
+    return version.isString() ? Excerpt(version.toString()) : Quoted(QStringLiteral("(none)"));
+}
+
+} // namespace
+
+QString IsoDate(std::int64_t dayNumber)
+{
+    const TCivilDate civil = CivilFromDayNumber(dayNumber);
+    return QStringLiteral("%1-%2-%3")
+        .arg(PaddedYear(civil.year))
+        .arg(civil.month, 2, 10, QLatin1Char('0'))
+        .arg(civil.day, 2, 10, QLatin1Char('0'));
+}
+
+QString ExactNumber(float value)
+{
+    return ExactNumberOf(value);
+}
+
+QString ExactNumber(double value)
+{
+    return ExactNumberOf(value);
+}
+
+QByteArray EstimateToJson(const TEstimate &estimate)
+{
+    TWriter writer;
+    VisitEstimate(estimate, writer);
+    writer.finish();
+    return QJsonDocument(writer.root).toJson(QJsonDocument::Indented);
+}
+
+TEstimate EstimateFromJson(const QByteArray &json)
+{
+    if (json.trimmed().isEmpty())
+        Fail(QStringLiteral("it is empty"));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError) {
+        if (error.offset >= json.size())
+            Fail(QStringLiteral("it is cut short: the JSON text ends after %1 (%2)")
+                     .arg(json.size() == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(json.size()),
+                          error.errorString()));
+        Fail(QStringLiteral("it is not valid JSON: %1 at byte %2").arg(error.errorString()).arg(error.offset));
+    }
+    const QJsonObject root = document.object();
+    const QJsonValue format = root.value(QStringLiteral("format"));
+    if (!document.isObject() || format.toString() != QLatin1String(kEstimateFormat)) {
+        Fail(format.isString() ? QStringLiteral("it is not a Quelmar Basic estimate but of the format %1").arg(Excerpt(format.toString()))
+                               : QStringLiteral("it is not a Quelmar Basic estimate"));
+    }
+    // "major.minor", both in digits.
+    const QJsonValue version = root.value(QStringLiteral("version"));
+    const QStringList parts = version.toString().split(QLatin1Char('.'));
+    bool majorOk = false;
+    bool minorOk = false;
+    const int major = parts.value(0).toInt(&majorOk);
+    parts.value(1).toInt(&minorOk);
+    const auto allDigits = [](const QString &part) {
+        return !part.isEmpty() && part.size() <= 6
+            && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (!version.isString() || parts.size() != 2 || !allDigits(parts[0]) || !allDigits(parts[1]) || !majorOk || !minorOk)
+        Fail(QStringLiteral("its format version %1 is not of the form \"1.0\"").arg(VersionText(version)));
+    if (major > kEstimateMajorVersion)
+        Fail(QStringLiteral("it was saved by a newer version of Quelmar Basic (file format %1; this version reads %2.x)")
+                 .arg(version.toString())
+                 .arg(kEstimateMajorVersion));
+    if (major < kEstimateMajorVersion)
+        Fail(QStringLiteral("its file format %1 is not one that this version reads (%2.x)").arg(version.toString()).arg(kEstimateMajorVersion));
+
+    TEstimate estimate;
+    TReader reader(root);
+    VisitEstimate(estimate, reader);
+    reader.finish(estimate);
+    return estimate;
+}
+
+bool SameEstimate(const TEstimate &a, const TEstimate &b)
+{
+    return Fingerprint(a) == Fingerprint(b);
+}
+
+TEstimate InLocale(const TEstimate &estimate, const TFormatSettings &settings)
+{
+    TEstimate out = estimate;
+    out.settings = settings;
+    const TFormatSettings &was = estimate.settings;
+    if (was.decimalSeparator != settings.decimalSeparator) {
+        // A number holds the separator once at most.
+        const auto number = [&](QString &text) {
+            try {
+                StrToFloat(text, was.decimalSeparator);
+            } catch (const EConvertError &) {
+                return;
+            }
+            text.replace(was.decimalSeparator, settings.decimalSeparator);
+        };
+        TEstimateControls &c = out.controls;
+        for (QString *text : {&c.ResourcesLowEd.text, &c.ResourcesHighEd.text, &c.ResourcesMiddleEd, &c.ResourcesTotalFTEEd})
+            number(*text);
+    }
+    if (was.shortDateFormat != settings.shortDateFormat
+        && out.controls.EndOfScaleEd == DateToStr(out.state.EndOfScaleDt, was.shortDateFormat))
+        out.controls.EndOfScaleEd = DateToStr(out.state.EndOfScaleDt, settings.shortDateFormat);
+    return out;
+}
+
+TEstimate ReadEstimateFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        Fail(QStringLiteral("it is a folder, not a file"));
+    if (info.size() > kEstimateFileLimit)
+        Fail(QStringLiteral("it is larger than 1 MiB; an estimate takes a few kilobytes"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(QStringLiteral("it cannot be read: %1").arg(file.errorString()));
+    // Read to one byte beyond the limit: a special file reports no size.
+    const QByteArray bytes = file.read(kEstimateFileLimit + 1);
+    if (file.error() != QFileDevice::NoError)
+        Fail(QStringLiteral("it cannot be read: %1").arg(file.errorString()));
+    if (bytes.size() > kEstimateFileLimit)
+        Fail(QStringLiteral("it is larger than 1 MiB; an estimate takes a few kilobytes"));
+    if (bytes.isEmpty())
+        Fail(QStringLiteral("it is empty"));
+    return EstimateFromJson(bytes);
+}
+
+void WriteEstimateFile(const QString &path, const TEstimate &estimate)
+{
+    const QByteArray json = EstimateToJson(estimate);
+    // Never write a file that would not open as the same estimate.
+    try {
+        if (!SameEstimate(EstimateFromJson(json), estimate))
+            Fail(QStringLiteral("the estimate does not read back as it is"));
+    } catch (const EEstimateFileError &error) {
+        Fail(QStringLiteral("the estimate holds a value that the file cannot keep (%1)").arg(error.message()));
+    }
+    QSaveFile file(path);
+    // Unbuffered: a write that a full disk cuts short shows in its count, and
+    // the next one gives the system's reason. Qt's buffered flush reports the
+    // short write as success and the commit would replace the old file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        Fail(file.errorString());
+    for (qint64 written = 0; written < json.size();) {
+        const qint64 count = file.write(json.constData() + written, json.size() - written);
+        if (count <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            Fail(reason);
+        }
+        written += count;
+    }
+    if (!file.commit())
+        Fail(file.errorString());
+}
+
+} // namespace Quelmar

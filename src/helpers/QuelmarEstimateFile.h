@@ -1,0 +1,95 @@
+#pragma once
+
+#include "QuelmarErrors.h"
+#include "QuelmarEstimationState.h"
+#include "QuelmarText.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace Quelmar {
+
+// The file's identity: a later minor version only adds members, which this
+// version skips; a later major version is refused.
+inline constexpr char kEstimateFormat[] = "application/x-quelmar-estimate";
+inline constexpr int kEstimateMajorVersion = 1;
+inline constexpr int kEstimateMinorVersion = 0;
+inline constexpr qint64 kEstimateFileLimit = 1024 * 1024;
+
+// The years that the date edits show; the start date always lies within.
+inline constexpr std::int64_t kFirstEditYear = 100;
+inline constexpr std::int64_t kLastEditYear = 9999;
+
+// What the window shows beyond the estimation state: the controls whose value,
+// text, checked, enabled or visible state changes while the program runs.
+struct TSliderControl {
+    float value = 0;
+    bool enabled = true;
+};
+struct TDateControl {
+    TDate value = 0; // the date-time, with the time of day the edit holds
+    bool enabled = true;
+};
+struct TRangeControl {
+    QString text;
+    bool enabled = true;
+};
+
+struct TEstimateControls {
+    TSliderControl TimeTb, ScopeTB, QualityTB, ResourcesTB;
+    float TotalWorkdaysTB = 0;
+    TDateControl ProjectStartDE, ProjectEndDE;
+    bool TimeLockCB = false, ScopeLockCB = false, QualityLockCB = false, ResourcesLockCB = false; // checked
+    bool QualityPanelVisible = true;
+    TRangeControl ResourcesLowEd, ResourcesHighEd;
+    QString EndOfScaleEd, DurationEd, ScopePercentageEd, QualityPercentageEd, QualityQualityEd, ResourcesMiddleEd,
+        ResourcesTotalFTEEd, TotalWorkdaysEd, TotalWorkdaysHighLb, UserInfoLb;
+};
+
+// One estimate as a file keeps it. The guard flags of the state are not kept:
+// they are False between two events. The texts are those of the locale named
+// in settings.
+struct TEstimate {
+    TEstimationState state;
+    TEstimateControls controls;
+    TFormatSettings settings;
+};
+
+// A file that cannot be read as an estimate; the message says what is wrong.
+class EEstimateFileError : public EQuelmarError {
+public:
+    using EQuelmarError::EQuelmarError;
+};
+
+// The estimate as the JSON text of the file.
+QByteArray EstimateToJson(const TEstimate &estimate);
+// The estimate of a file's JSON text; raises EEstimateFileError with what is
+// wrong: not JSON or cut short, another format, a newer major version, a value
+// missing, of the wrong type or outside what the window can show.
+TEstimate EstimateFromJson(const QByteArray &json);
+
+// Every value, bit for bit, and every text the same.
+bool SameEstimate(const TEstimate &a, const TEstimate &b);
+
+// The estimate with the texts that show numbers and dates written in another
+// locale: a range edit's text that is a number there gets the new decimal
+// separator (any other text stays as typed), and the FTE texts and the end of
+// scale the new format.
+TEstimate InLocale(const TEstimate &estimate, const TFormatSettings &settings);
+
+// Reads a file: refuses a folder, an unreadable, empty or larger file than
+// kEstimateFileLimit, then parses it. Raises EEstimateFileError.
+TEstimate ReadEstimateFile(const QString &path);
+// Writes the file atomically: the old file stays as it was unless the whole new
+// one has been written. Raises EEstimateFileError with the system's reason.
+void WriteEstimateFile(const QString &path, const TEstimate &estimate);
+
+// A date as the file writes it: ISO 8601, years beyond 0000 to 9999 with a sign.
+QString IsoDate(std::int64_t dayNumber);
+// A float or double as the file writes it: the shortest decimal that reads
+// back to the same bits, "inf", "-inf", "nan", "-nan" (other NaNs with their
+// bits, "nan:0x7fa00000").
+QString ExactNumber(float value);
+QString ExactNumber(double value);
+
+} // namespace Quelmar

@@ -1,0 +1,776 @@
+// Estimates kept in files, through the real window: the file menu button and
+// its shortcuts, the file dialogs, the title, unsaved changes, bad files and
+// failed saves, the recent files, dropped files and the command line.
+#include "QuelmarCommandLine.h"
+#include "QuelmarDocument.h"
+#include "QuelmarEstimateFile.h"
+#include "QuelmarTestSupport.h"
+
+#include <QDragEnterEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace QuelmarTest;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Quelmar Basic - Project Management Estimation and Simulation Tool");
+
+TQuelmarDocument &Doc(const TProgram &p)
+{
+    return p.main->Document();
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The file with one value replaced, or taken out for an undefined value.
+QByteArray Changed(const QByteArray &json, const QString &path, const QJsonValue &value)
+{
+    QJsonObject root = QJsonDocument::fromJson(json).object();
+    const QStringList keys = path.split(u'.');
+    const std::function<void(QJsonObject &, qsizetype)> change = [&](QJsonObject &object, qsizetype i) {
+        if (i + 1 == keys.size()) {
+            if (value.isUndefined())
+                object.remove(keys[i]);
+            else
+                object[keys[i]] = value;
+            return;
+        }
+        QJsonObject inner = object[keys[i]].toObject();
+        change(inner, i + 1);
+        object[keys[i]] = inner;
+    };
+    change(root, 0);
+    return QJsonDocument(root).toJson();
+}
+
+// A simulation in progress: Time and Scope unlocked, the scope moved to 80 %,
+// the high end typed as 42.5.
+void Simulate(TProgram &p)
+{
+    TQuelmarMainFm &fm = *p.main;
+    TProgram::typeAndTab(fm.ResourcesHighEd, QStringLiteral("42") + Quelmar::FormatSettings().decimalSeparator + u'5');
+    p.simulate(fm.TimeLockCB, fm.ScopeLockCB);
+    p.move(fm.ScopeTB, 20);
+}
+
+// The popup menu that a click on the button shows, as its item texts; the menu
+// is closed again with Escape.
+QStringList MenuShownByClick(QToolButton *button)
+{
+    QStringList items;
+    QTimer::singleShot(50, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            const QString keys = action->shortcut().toString();
+            items << (action->isSeparator() ? QStringLiteral("-") : action->text() + (keys.isEmpty() ? QString() : u'\t' + keys));
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    TProgram::click(button);
+    return items;
+}
+
+// Exceeding this size fails a write with "File too large" (the signal that
+// would end the process is ignored meanwhile).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// A socket file: it opens for reading for nobody, root included.
+class TSocketFile {
+public:
+    explicit TSocketFile(const QString &path) : m_fd(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+        m_bound = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~TSocketFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool bound() const { return m_bound; }
+
+private:
+    int m_fd;
+    bool m_bound = false;
+};
+
+} // namespace
+
+class TestDocuments : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitTestApplication(); }
+    void init();
+
+    void startUpAsSpecified();
+    void menuHoldsTheFileItems();
+    void saveAsAndOpenThroughDialogs();
+    void cancelledDialogsChangeNothing();
+    void openingWritesNoHandler();
+    void textsInTheOpeningLocale();
+    void modifiedMarker();
+    void badFiles_data();
+    void badFiles();
+    void failedSaves_data();
+    void failedSaves();
+    void typedRangeIsCheckedBeforeSaving_data();
+    void typedRangeIsCheckedBeforeSaving();
+    void checkedRangeIsNotCheckedTwice();
+    void unsavedChanges_data();
+    void unsavedChanges();
+    void noQuestionWithoutFileOrChange();
+    void recentFiles();
+    void droppedFileOpens();
+    void commandLine_data();
+    void commandLine();
+    void programAnswersHelpAndVersion();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    // A saved estimate of a simulation in progress.
+    QString savedSimulation(const QString &name);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestDocuments::init()
+{
+    QSettings(QStringLiteral("Quelmar"), QStringLiteral("QuelmarBasic")).clear();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString TestDocuments::savedSimulation(const QString &name)
+{
+    TProgram p;
+    Simulate(p);
+    const QString file = path(name);
+    if (!Doc(p).SaveTo(file))
+        QTest::qFail("the simulation was not saved", __FILE__, __LINE__);
+    return file;
+}
+
+void TestDocuments::startUpAsSpecified()
+{
+    TProgram p;
+    TQuelmarMainFm &fm = *p.main;
+    QCOMPARE(fm.windowTitle(), kCaption);
+    QVERIFY(!fm.isWindowModified());
+    QVERIFY(Doc(p).FilePath().isEmpty());
+    // Nothing of the menu, the dialogs or the settings is made at start-up.
+    for (QWidget *w : QApplication::allWidgets()) {
+        QVERIFY(!qobject_cast<QMenu *>(w));
+        QVERIFY(!qobject_cast<QFileDialog *>(w));
+    }
+    // The button stands right of "?", level with it, within the window and
+    // clear of every specified control of the top panel.
+    QToolButton *button = Doc(p).MenuButton();
+    QCOMPARE(button->parentWidget(), fm.TopPanel);
+    const QRect help(fm.ButtonPanel->pos() + fm.HelpBtn->pos(), fm.HelpBtn->size());
+    QCOMPARE(button->y(), help.y());
+    QCOMPARE(button->height(), help.height());
+    QVERIFY(button->x() > help.right());
+    QVERIFY(button->geometry().right() < fm.width());
+    for (QWidget *control : {static_cast<QWidget *>(fm.ButtonPanel), static_cast<QWidget *>(fm.SwitchPanel),
+                             static_cast<QWidget *>(fm.ImageViewer1), static_cast<QWidget *>(fm.ImageViewer2)})
+        QVERIFY2(!button->geometry().intersects(control->geometry()), qPrintable(control->objectName()));
+    QCOMPARE(fm.TopPanel->geometry(), QRect(0, 0, 833, 91));
+    QCOMPARE(fm.ButtonPanel->geometry(), QRect(408, 8, 200, 50));
+    QCOMPARE(fm.ResetBtn->geometry(), QRect(22, 14, 65, 25));
+    QCOMPARE(fm.HelpBtn->geometry(), QRect(130, 14, 49, 25));
+    QCOMPARE(fm.width(), 815);
+    // Tab passes it by.
+    QCOMPARE(button->focusPolicy(), Qt::ClickFocus);
+}
+
+void TestDocuments::menuHoldsTheFileItems()
+{
+    TProgram p;
+    const QStringList items = MenuShownByClick(Doc(p).MenuButton());
+    QCOMPARE(items, (QStringList{QStringLiteral("&Open\u2026\tCtrl+O"), QStringLiteral("Open &Recent"), QStringLiteral("-"), QStringLiteral("&Save\tCtrl+S"), QStringLiteral("Save &As\u2026\tCtrl+Shift+S")}));
+    QVERIFY(!Doc(p).Menu()->actions().at(1)->isEnabled()); // no recent file yet
+}
+
+void TestDocuments::saveAsAndOpenThroughDialogs()
+{
+    TBoxCloser closer;
+    TProgram a;
+    Simulate(a);
+    // Save without a file asks for one; the suffix comes with the filter.
+    closer.fileToChoose = path(QStringLiteral("plan"));
+    QTest::keySequence(a.main.get(), QKeySequence::Save);
+    const QString file = path(QStringLiteral("plan.quelmar"));
+    QCOMPARE(closer.dialogsSeen, QStringList{QStringLiteral("Save Estimate As")});
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(Doc(a).FilePath(), file);
+    QCOMPARE(a.main->windowTitle(), QStringLiteral("plan.quelmar[*] - ") + kCaption);
+    QVERIFY(!a.main->isWindowModified());
+    QCOMPARE(Doc(a).RecentFiles(), QStringList{file});
+
+    TProgram b;
+    closer.fileToChoose = file;
+    QTest::keySequence(b.main.get(), QKeySequence::Open);
+    QCOMPARE(closer.dialogsSeen.last(), QStringLiteral("Open Estimate"));
+    QCOMPARE(FirstDifference(Picture(*a.main), Picture(*b.main)), QString());
+
+    // The same actions afterwards give the same windows.
+    for (TProgram *p : {&a, &b}) {
+        p->move(p->main->TimeTb, 40);
+        TProgram::click(p->main->ResetBtn);
+        p->move(p->main->ScopeTB, 55.5f);
+    }
+    QCOMPARE(FirstDifference(Picture(*a.main), Picture(*b.main)), QString());
+    QVERIFY(closer.seen.isEmpty());
+}
+
+void TestDocuments::cancelledDialogsChangeNothing()
+{
+    TBoxCloser closer; // no file to choose: each dialog is cancelled
+    TProgram p;
+    const QStringList before = Picture(*p.main);
+    QVERIFY(!Doc(p).ChooseAndOpen());
+    QVERIFY(!Doc(p).SaveAs());
+    QCOMPARE(closer.dialogsSeen, (QStringList{QStringLiteral("Open Estimate"), QStringLiteral("Save Estimate As")}));
+    QCOMPARE(FirstDifference(before, Picture(*p.main)), QString());
+    QVERIFY(QDir(m_dir->path()).isEmpty());
+}
+
+void TestDocuments::openingWritesNoHandler()
+{
+    // Slider positions that no handler would leave with these values: had a
+    // slider handler or the propagation run while the file was written in,
+    // the duration and the scope would have followed the sliders.
+    const QString file = savedSimulation(QStringLiteral("odd.quelmar"));
+    QByteArray json = Changed(Read(file), QStringLiteral("controls.TimeTb.value"), QStringLiteral("50"));
+    json = Changed(json, QStringLiteral("controls.ScopeTB.value"), QStringLiteral("10"));
+    Write(file, json);
+    const Quelmar::TEstimate inFile = Quelmar::ReadEstimateFile(file);
+
+    TProgram p;
+    QVERIFY(Doc(p).OpenFile(file));
+    const auto &s = p.state();
+    QVERIFY(!s.SimulationStarted && !s.UserMovingTimeSlider && !s.FormIsCreating && !s.LocksAreChanging);
+    QVERIFY(Quelmar::SameEstimate(p.main->Capture(), inFile));
+    QCOMPARE(p.main->TimeTb->Value(), 50.0f);
+    QCOMPARE(s.PT_ProjectDuration, inFile.state.PT_ProjectDuration);
+    QCOMPARE(s.PT_ScopePercentage, 80);
+    // From here on the handlers run as ever: the scope slider's move propagates.
+    p.move(p.main->ScopeTB, 50);
+    QCOMPARE(s.PT_ScopePercentage, 50);
+    QVERIFY(s.PT_ProjectDuration != inFile.state.PT_ProjectDuration);
+}
+
+void TestDocuments::textsInTheOpeningLocale()
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QString file = path(QStringLiteral("comma.quelmar"));
+    QStringList savedPicture;
+    Quelmar::TEstimationState saved;
+    {
+        TProgram a(Day(2024, 3, 1), german);
+        Simulate(a);
+        QCOMPARE(a.main->ResourcesHighEd->text(), QStringLiteral("42,5"));
+        QVERIFY(Doc(a).SaveTo(file));
+        saved = a.state();
+    }
+    TProgram b; // English: the decimal point and M/d/yyyy
+    QVERIFY(Doc(b).OpenFile(file));
+    TQuelmarMainFm &fm = *b.main;
+    QCOMPARE(fm.ResourcesHighEd->text(), QStringLiteral("42.5"));
+    QCOMPARE(fm.ResourcesLowEd->text(), QStringLiteral("0.0"));
+    QCOMPARE(fm.ResourcesMiddleEd->text(), QStringLiteral("15.0"));
+    QCOMPARE(fm.ResourcesTotalFTEEd->text(), Quelmar::FormatFTE(saved.PT_ResourcesTotalFTE));
+    QVERIFY(fm.ResourcesTotalFTEEd->text().contains(u'.'));
+    QCOMPARE(fm.EndOfScaleEd->text(), Quelmar::DateToStr(saved.EndOfScaleDt));
+    QVERIFY(fm.EndOfScaleEd->text().contains(u'/'));
+    QCOMPARE(StateText(b.state()), StateText(saved));
+    QVERIFY(!Doc(b).IsModified());
+    // The texts are read as the window's locale reads them: the next move
+    // takes the low end from "0.0" without a conversion error.
+    TBoxCloser closer;
+    b.move(fm.TimeTb, 30);
+    QVERIFY(closer.seen.isEmpty());
+}
+
+void TestDocuments::modifiedMarker()
+{
+    TProgram p;
+    TQuelmarMainFm &fm = *p.main;
+    QVERIFY(Doc(p).SaveTo(path(QStringLiteral("marker.quelmar"))));
+    QCOMPARE(fm.windowTitle(), QStringLiteral("marker.quelmar[*] - ") + kCaption);
+    QVERIFY(!fm.isWindowModified());
+    p.move(fm.ScopeTB, 35);
+    QTRY_VERIFY(fm.isWindowModified());
+    QVERIFY(Doc(p).IsModified());
+    // Back where it was saved: nothing is changed any more.
+    p.move(fm.ScopeTB, 0);
+    QTRY_VERIFY(!fm.isWindowModified());
+    // Typing into a range edit is a change before the edit is left.
+    TProgram::click(fm.ResourcesHighEd);
+    QTest::keyClick(fm.ResourcesHighEd, Qt::Key_1);
+    QTRY_VERIFY(fm.isWindowModified());
+
+    // In simulation: a lock click changes the enabled sliders and the
+    // information line, a second one changes them back.
+    const QString file = savedSimulation(QStringLiteral("locks.quelmar"));
+    QVERIFY(Doc(p).OpenFile(file));
+    QTRY_VERIFY(!fm.isWindowModified());
+    TProgram::click(fm.QualityLockCB);
+    QTRY_VERIFY(fm.isWindowModified());
+    TProgram::click(fm.QualityLockCB);
+    QTRY_VERIFY(!fm.isWindowModified());
+}
+
+void TestDocuments::badFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not JSON") << "notes.quelmar"
+                              << "it is not valid JSON: illegal value at byte";
+    QTest::newRow("cut short") << "short.quelmar"
+                               << "it is cut short: the JSON text ends after 200 bytes";
+    QTest::newRow("another format") << "other.quelmar"
+                                    << "it is not a Quelmar Basic estimate but of the format \u201ctext/csv\u201d";
+    QTest::newRow("newer major version") << "newer.quelmar"
+                                         << "it was saved by a newer version of Quelmar Basic (file format 2.0";
+    QTest::newRow("value missing") << "missing.quelmar"
+                                   << "the value \u201cstate.TotalWorkdays\u201d is missing";
+    QTest::newRow("wrong type") << "type.quelmar"
+                                << "the value \u201ccontrols.DurationEd.text\u201d must be a text";
+    QTest::newRow("outside what the window shows") << "slider.quelmar"
+                                                   << "the value \u201ccontrols.TimeTb.value\u201d is 150, outside the slider's range 0 to 100";
+    QTest::newRow("date outside the date edits' range") << "date.quelmar"
+                                                        << "the value \u201ccontrols.ProjectStartDE.date\u201d is 0099-12-31, outside the dates that the date edits hold";
+    QTest::newRow("a folder") << "folder.quelmar"
+                              << "it is a folder, not a file";
+    QTest::newRow("unreadable") << "socket.quelmar"
+                                << "it cannot be read: ";
+    QTest::newRow("empty") << "empty.quelmar"
+                           << "it is empty";
+    QTest::newRow("larger than 1 MiB") << "large.quelmar"
+                                       << "it is larger than 1 MiB";
+    QTest::newRow("no such file") << "gone.quelmar"
+                                  << "it cannot be read: No such file or directory";
+}
+
+void TestDocuments::badFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const QString good = savedSimulation(QStringLiteral("good.quelmar"));
+    const QByteArray json = Read(good);
+    const QString bad = path(name);
+    std::optional<TSocketFile> socket;
+    if (name == QLatin1String("notes.quelmar"))
+        Write(bad, "Scope;Quality\n80;40\n");
+    else if (name == QLatin1String("short.quelmar"))
+        Write(bad, json.left(200));
+    else if (name == QLatin1String("other.quelmar"))
+        Write(bad, "{\"format\": \"text/csv\", \"version\": \"1.0\"}");
+    else if (name == QLatin1String("newer.quelmar"))
+        Write(bad, Changed(json, QStringLiteral("version"), QStringLiteral("2.0")));
+    else if (name == QLatin1String("missing.quelmar"))
+        Write(bad, Changed(json, QStringLiteral("state.TotalWorkdays"), QJsonValue(QJsonValue::Undefined)));
+    else if (name == QLatin1String("type.quelmar"))
+        Write(bad, Changed(json, QStringLiteral("controls.DurationEd.text"), 93));
+    else if (name == QLatin1String("slider.quelmar"))
+        Write(bad, Changed(json, QStringLiteral("controls.TimeTb.value"), QStringLiteral("150")));
+    else if (name == QLatin1String("date.quelmar"))
+        Write(bad, Changed(json, QStringLiteral("controls.ProjectStartDE.date"), QJsonArray{QStringLiteral("0099-12-31"), QStringLiteral("0")}));
+    else if (name == QLatin1String("folder.quelmar"))
+        QVERIFY(QDir(m_dir->path()).mkdir(name));
+    else if (name == QLatin1String("socket.quelmar"))
+        QVERIFY(socket.emplace(bad).bound());
+    else if (name == QLatin1String("empty.quelmar"))
+        Write(bad, {});
+    else if (name == QLatin1String("large.quelmar"))
+        Write(bad, json + QByteArray(Quelmar::kEstimateFileLimit + 1 - json.size(), ' '));
+
+    // The window holds another estimate from a file, changed since.
+    TBoxCloser closer;
+    TProgram p;
+    QVERIFY(Doc(p).OpenFile(good));
+    p.move(p.main->ScopeTB, 30);
+    QTRY_VERIFY(p.main->isWindowModified());
+    const QStringList before = Picture(*p.main);
+
+    QVERIFY(!Doc(p).OpenFile(bad));
+    QCOMPARE(closer.seen.size(), 1);
+    const QString expected = QStringLiteral("\u201c%1\u201d cannot be opened: %2").arg(QDir::toNativeSeparators(bad), reason);
+    QVERIFY2(closer.seen[0].text.startsWith(expected), qPrintable(closer.seen[0].text));
+    QVERIFY(closer.seen[0].text.endsWith(u'.'));
+    QCOMPARE(closer.seen[0].icon, QMessageBox::Warning);
+    QCoreApplication::processEvents();
+    QCOMPARE(FirstDifference(before, Picture(*p.main)), QString());
+    QCOMPARE(Doc(p).FilePath(), good);
+}
+
+void TestDocuments::failedSaves_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder is a file") << "folder is a file"
+                                      << "Not a directory";
+    QTest::newRow("folder vanished") << "folder vanished"
+                                     << "No such file or directory";
+    QTest::newRow("write fails midway") << "write fails"
+                                        << "File too large";
+}
+
+void TestDocuments::failedSaves()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, reason);
+    TBoxCloser closer;
+    TProgram p;
+    Simulate(p);
+    const QString folder = path(QStringLiteral("plans"));
+    QVERIFY(QDir().mkpath(folder));
+    QString target = folder + QStringLiteral("/plan.quelmar");
+    QVERIFY(Doc(p).SaveTo(target));
+    const QByteArray old = Read(target);
+    p.move(p.main->ScopeTB, 35);
+    QTRY_VERIFY(p.main->isWindowModified());
+
+    bool saved = true;
+    if (way == QLatin1String("folder is a file")) {
+        Write(path(QStringLiteral("notes.txt")), "a file");
+        target = path(QStringLiteral("notes.txt/plan.quelmar"));
+        saved = Doc(p).SaveTo(target);
+    } else if (way == QLatin1String("folder vanished")) {
+        QVERIFY(QDir(folder).removeRecursively());
+        saved = Doc(p).Save();
+    } else {
+        const TFileSizeLimit limit(rlim_t(old.size() / 2));
+        saved = Doc(p).Save();
+    }
+    QVERIFY(!saved);
+    QCOMPARE(closer.seen.size(), 1);
+    const QString expected = QStringLiteral("The estimate cannot be saved as \u201c%1\u201d: %2.").arg(QDir::toNativeSeparators(target), reason);
+    QCOMPARE(closer.seen[0].text, expected);
+    // The estimate is still the changed one of the file it belonged to.
+    QCOMPARE(Doc(p).FilePath(), folder + QStringLiteral("/plan.quelmar"));
+    QVERIFY(Doc(p).IsModified());
+    QCoreApplication::processEvents();
+    QVERIFY(p.main->isWindowModified());
+    // The old file is as it was, and no half-written file is left beside it.
+    if (way == QLatin1String("write fails")) {
+        QCOMPARE(Read(target), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plan.quelmar")});
+    }
+}
+
+void TestDocuments::typedRangeIsCheckedBeforeSaving_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<float>("high");
+    QTest::newRow("taken") << "25.44"
+                           << "" << 25.44f;
+    QTest::newRow("not a number") << "abc"
+                                  << "'abc' is not a valid floating point value." << 30.0f;
+    QTest::newRow("below the low end") << "-5"
+                                       << "Max. værdi må ikke være mindre end min. værdi" << 30.0f;
+}
+
+void TestDocuments::typedRangeIsCheckedBeforeSaving()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+    QFETCH(float, high);
+    TBoxCloser closer;
+    TProgram p;
+    const QString file = path(QStringLiteral("range.quelmar"));
+    QVERIFY(Doc(p).SaveTo(file));
+    const QByteArray old = Read(file);
+    TQuelmarMainFm &fm = *p.main;
+    TProgram::click(fm.ResourcesHighEd);
+    fm.ResourcesHighEd->selectAll();
+    QTest::keyClicks(fm.ResourcesHighEd, typed);
+
+    // Ctrl+S with the focus still in the edit: the range is checked first.
+    QTest::keySequence(&fm, QKeySequence::Save);
+    QCOMPARE(p.state().ResourcesHiFTE, high);
+    if (box.isEmpty()) {
+        QVERIFY(closer.seen.isEmpty());
+        const Quelmar::TEstimate saved = Quelmar::ReadEstimateFile(file);
+        QCOMPARE(saved.state.ResourcesHiFTE, 25.44f);
+        QCOMPARE(saved.controls.ResourcesHighEd.text, QStringLiteral("25.4"));
+        QVERIFY(!Doc(p).IsModified());
+    } else {
+        QCOMPARE(closer.seen.size(), 1);
+        QCOMPARE(closer.seen[0].text, box);
+        QCOMPARE(Read(file), old);
+    }
+}
+
+void TestDocuments::checkedRangeIsNotCheckedTwice()
+{
+    TProgram p;
+    TQuelmarMainFm &fm = *p.main;
+    QVERIFY(Doc(p).SaveTo(path(QStringLiteral("twice.quelmar"))));
+    TProgram::click(fm.ResourcesHighEd);
+    fm.ResourcesHighEd->selectAll();
+    QTest::keyClicks(fm.ResourcesHighEd, QStringLiteral("25.44"));
+    QTest::keySequence(&fm, QKeySequence::Save);
+    QCOMPARE(fm.ResourcesHighEd->text(), QStringLiteral("25.4"));
+    // Leaving now checks nothing again: the saved 25.44 is not read back
+    // from "25.4".
+    QTest::keyClick(fm.ResourcesHighEd, Qt::Key_Tab);
+    QCOMPARE(p.state().ResourcesHiFTE, 25.44f);
+    QVERIFY(!Doc(p).IsModified());
+    // What the user types after the save is checked on leaving, as ever.
+    TProgram::click(fm.ResourcesHighEd);
+    QTest::keyClick(fm.ResourcesHighEd, Qt::Key_End);
+    QTest::keyClick(fm.ResourcesHighEd, Qt::Key_1);
+    QTest::keyClick(fm.ResourcesHighEd, Qt::Key_Tab);
+    QCOMPARE(p.state().ResourcesHiFTE, 25.41f);
+}
+
+void TestDocuments::unsavedChanges_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    for (const char *action : {"close", "quit", "open another"}) {
+        QTest::addRow("%s, save", action) << action << QMessageBox::Save;
+        QTest::addRow("%s, discard", action) << action << QMessageBox::Discard;
+        QTest::addRow("%s, cancel", action) << action << QMessageBox::Cancel;
+    }
+}
+
+void TestDocuments::unsavedChanges()
+{
+    QFETCH(QString, action);
+    QFETCH(QMessageBox::StandardButton, answer);
+    const QString other = savedSimulation(QStringLiteral("other.quelmar"));
+    TBoxCloser closer;
+    closer.answer = answer;
+    TProgram p;
+    const QString file = path(QStringLiteral("mine.quelmar"));
+    QVERIFY(Doc(p).SaveTo(file));
+    const QByteArray old = Read(file);
+    p.move(p.main->ScopeTB, 30);
+    QTRY_VERIFY(p.main->isWindowModified());
+    const QStringList changed = Picture(*p.main);
+
+    if (action == QLatin1String("close"))
+        p.main->close();
+    else if (action == QLatin1String("quit"))
+        QTest::keyClick(p.main.get(), Qt::Key_Q, Qt::ControlModifier);
+    else
+        Doc(p).Open(other);
+
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(closer.seen[0].text, QStringLiteral("The estimate \u201cmine.quelmar\u201d has changes that are not saved.\nSave them?"));
+    const bool opening = action == QLatin1String("open another");
+    if (answer == QMessageBox::Cancel) {
+        QVERIFY(p.main->isVisible());
+        QCOMPARE(Read(file), old);
+        QCOMPARE(Doc(p).FilePath(), file);
+        QCoreApplication::processEvents();
+        QCOMPARE(FirstDifference(changed, Picture(*p.main)), QString());
+        return;
+    }
+    QCOMPARE(p.main->isVisible(), opening);
+    QCOMPARE(Doc(p).FilePath(), opening ? other : file);
+    if (answer == QMessageBox::Save)
+        QCOMPARE(Quelmar::ReadEstimateFile(file).state.PT_ScopePercentage, 70);
+    else
+        QCOMPARE(Read(file), old);
+}
+
+void TestDocuments::noQuestionWithoutFileOrChange()
+{
+    TBoxCloser closer;
+    {
+        // Without a file the window closes as it always did.
+        TProgram p;
+        p.move(p.main->ScopeTB, 30);
+        QVERIFY(p.main->close());
+    }
+    {
+        // A file that is not changed, or changed and changed back.
+        TProgram p;
+        QVERIFY(Doc(p).SaveTo(path(QStringLiteral("same.quelmar"))));
+        p.move(p.main->ScopeTB, 30);
+        p.move(p.main->ScopeTB, 0);
+        QVERIFY(p.main->close());
+    }
+    QVERIFY(closer.seen.isEmpty());
+}
+
+void TestDocuments::recentFiles()
+{
+    TBoxCloser closer;
+    TProgram p;
+    QStringList saved;
+    for (int i = 1; i <= 9; ++i) {
+        saved.prepend(path(QStringLiteral("plan&%1.quelmar").arg(i)));
+        QVERIFY(Doc(p).SaveTo(saved.first()));
+    }
+    // Saving one again puts it first; the oldest falls off after eight.
+    QVERIFY(Doc(p).SaveTo(saved[3]));
+    QStringList expected = saved.mid(0, 8);
+    expected.move(3, 0);
+    QCOMPARE(Doc(p).RecentFiles(), expected);
+
+    // The submenu shows them numbered, "&" shown as it is.
+    QMenu *recent = Doc(p).Menu()->actions().at(1)->menu();
+    emit recent->aboutToShow();
+    QCOMPARE(recent->actions().size(), 8);
+    QCOMPARE(recent->actions().at(0)->text(), QStringLiteral("&1 ") + QDir::toNativeSeparators(expected[0]).replace(u'&', QStringLiteral("&&")));
+
+    // An entry opens its file; a file that is gone is removed with a message.
+    recent->actions().at(2)->trigger();
+    QCOMPARE(Doc(p).FilePath(), expected[2]);
+    QVERIFY(QFile::remove(expected[5]));
+    emit recent->aboutToShow();
+    recent->actions().at(5)->trigger();
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(closer.seen[0].text, QStringLiteral("\u201c%1\u201d no longer exists. It has been removed from the recent files.").arg(QDir::toNativeSeparators(expected[5])));
+    QVERIFY(!Doc(p).RecentFiles().contains(expected[5]));
+    QCOMPARE(Doc(p).FilePath(), expected[2]);
+}
+
+void TestDocuments::droppedFileOpens()
+{
+    const QString file = savedSimulation(QStringLiteral("dropped.quelmar"));
+    const QString text = path(QStringLiteral("notes.txt"));
+    Write(text, "not an estimate");
+    TProgram p;
+    TQuelmarMainFm &fm = *p.main;
+    const auto drop = [](QWidget *target, const QString &dropped) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dropped)});
+        data.setText(dropped);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+        QCoreApplication::processEvents();
+        return event.isAccepted();
+    };
+    // Onto the range edit, which would otherwise take the file's name as text.
+    QVERIFY(drop(fm.ResourcesLowEd, file));
+    QCOMPARE(Doc(p).FilePath(), file);
+    QCOMPARE(fm.ResourcesLowEd->text(), QStringLiteral("0.0"));
+    QCOMPARE(p.state().PT_ScopePercentage, 80);
+    // Anything else is no estimate to open.
+    QVERIFY(!drop(&fm, text));
+    QCOMPARE(Doc(p).FilePath(), file);
+}
+
+void TestDocuments::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("exit");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("output"); // a part of it
+    QTest::addColumn<QString>("file");
+    const QString cwd = QDir::currentPath();
+    QTest::newRow("nothing") << QStringList{} << false << 0 << ""
+                             << "";
+    QTest::newRow("a file") << QStringList{QStringLiteral("plan.quelmar")} << false << 0 << "" << cwd + QStringLiteral("/plan.quelmar");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << true << 0 << " [options] [FILE]\n"
+                            << "";
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << true << 0 << "QuelmarBasic 0.44\n"
+                               << "";
+    QTest::newRow("two files") << QStringList{QStringLiteral("a.quelmar"), QStringLiteral("b.quelmar")} << true << 1
+                               << "QuelmarBasic: give at most one file to open\n"
+                               << "";
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--report")} << true << 1
+                                    << "QuelmarBasic: Unknown option 'report'.\n"
+                                    << "";
+}
+
+void TestDocuments::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, exit);
+    QFETCH(int, code);
+    QFETCH(QString, output);
+    QFETCH(QString, file);
+    const Quelmar::TCommandLine line = Quelmar::ParseCommandLine(QStringList{QStringLiteral("QuelmarBasic")} + arguments);
+    QCOMPARE(line.exit, exit);
+    QCOMPARE(line.exitCode, code);
+    QVERIFY2(output.isEmpty() ? line.output.isEmpty() : line.output.contains(output), qPrintable(line.output));
+    QCOMPARE(line.file, file);
+}
+
+void TestDocuments::programAnswersHelpAndVersion()
+{
+    QProcess program;
+    program.setProgram(QStringLiteral(QUELMAR_PROGRAM));
+    program.setArguments({QStringLiteral("--version")});
+    program.start();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray("QuelmarBasic 0.44\n"));
+    program.setArguments({QStringLiteral("--help")});
+    program.start();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(program.readAllStandardOutput().contains("[FILE]"));
+    program.setArguments({QStringLiteral("a.quelmar"), QStringLiteral("b.quelmar")});
+    program.start();
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.readAllStandardError().endsWith("QuelmarBasic: give at most one file to open\n"));
+}
+
+QTEST_MAIN(TestDocuments)
+#include "tst_documents.moc"

@@ -1,0 +1,451 @@
+// The estimate file on its own: exact values, the refusals with their
+// messages, the texts in another locale, and the inputs the fuzzer found.
+#include "QuelmarEstimateFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+using namespace Quelmar;
+
+Q_DECLARE_METATYPE(Quelmar::TFormatSettings)
+
+namespace {
+
+constexpr float kInfF = std::numeric_limits<float>::infinity();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+float FloatBits(std::uint32_t bits)
+{
+    return std::bit_cast<float>(bits);
+}
+
+std::int64_t Day(int year, int month, int day)
+{
+    return DayNumberFromCivil(year, month, day);
+}
+
+TFormatSettings Point()
+{
+    return {QStringLiteral("M/d/yyyy"), QStringLiteral(".")};
+}
+TFormatSettings Comma()
+{
+    return {QStringLiteral("dd.MM.yyyy"), QStringLiteral(",")};
+}
+
+// An estimate as the window holds it after start-up on 1 March 2024.
+TEstimate Sample()
+{
+    TEstimate e;
+    TEstimationState &s = e.state;
+    s.Calibrating = true;
+    s.EndOfScaleDt = double(Day(2024, 6, 1));
+    s.PT_ProjectDuration = 93;
+    s.DateSelectedDt = s.EndOfScaleDt;
+    s.CalibratedProjectDuration = 93;
+    s.CalibratedDateSelectedDt = s.EndOfScaleDt;
+    s.CalibratedFromDateDt = double(Day(2024, 3, 1));
+    s.CalibratedToDateDt = s.EndOfScaleDt;
+    s.PT_ScopePercentage = s.CalibratedScopePercentage = 100;
+    s.PT_QualityPercentage = s.CalibratedQualityPercentage = 40;
+    s.QualityDescription = s.CalibratedQualityDescription = QStringLiteral("Very good");
+    s.CalibratedQualityPosition = 60;
+    s.ResourcesHiFTE = s.CalibratedResourcesHiFTE = 30;
+    s.ResourcesMiddleFTE = s.CalibratedResourcesMiddleFTE = 15;
+    s.PT_ResourcesTotalFTE = s.CalibratedResourcesInFTE = 30;
+    s.TotalWorkdays = 1674;
+    s.TotalWorkdaysHigh = 2000;
+    s.EfficiencyFactor = 0.6f;
+    TEstimateControls &c = e.controls;
+    c.QualityTB.value = 60;
+    c.TotalWorkdaysTB = 84;
+    c.ProjectStartDE.value = double(Day(2024, 3, 1));
+    c.ProjectEndDE.value = s.EndOfScaleDt;
+    c.ResourcesLowEd.text = QStringLiteral("0.0");
+    c.ResourcesHighEd.text = QStringLiteral("30.0");
+    c.EndOfScaleEd = QStringLiteral("6/1/2024");
+    c.DurationEd = QStringLiteral("93");
+    c.ScopePercentageEd = QStringLiteral("100%");
+    c.QualityPercentageEd = QStringLiteral("40%");
+    c.QualityQualityEd = QStringLiteral("Very good");
+    c.ResourcesMiddleEd = QStringLiteral("15.0");
+    c.ResourcesTotalFTEEd = QStringLiteral("30.0");
+    c.TotalWorkdaysEd = QStringLiteral("1674");
+    c.TotalWorkdaysHighLb = QStringLiteral("2000");
+    c.UserInfoLb = QStringLiteral("Calibrate sliders according to estimates and other parameters");
+    e.settings = Point();
+    return e;
+}
+
+// The sample's file with one value replaced (or taken out, for an undefined
+// value) at a dotted path.
+QByteArray Changed(const QString &path, const QJsonValue &value)
+{
+    QJsonObject root = QJsonDocument::fromJson(EstimateToJson(Sample())).object();
+    const QStringList keys = path.split(u'.');
+    const std::function<void(QJsonObject &, qsizetype)> change = [&](QJsonObject &object, qsizetype i) {
+        if (i + 1 == keys.size()) {
+            if (value.isUndefined())
+                object.remove(keys[i]);
+            else
+                object[keys[i]] = value;
+            return;
+        }
+        QJsonObject inner = object[keys[i]].toObject();
+        change(inner, i + 1);
+        object[keys[i]] = inner;
+    };
+    change(root, 0);
+    return QJsonDocument(root).toJson();
+}
+
+QJsonArray DateValue(const char *day, const char *rest = "0")
+{
+    return {QString::fromLatin1(day), QString::fromLatin1(rest)};
+}
+
+QString Refusal(const QByteArray &json)
+{
+    try {
+        EstimateFromJson(json);
+    } catch (const EEstimateFileError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestEstimateFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void exactNumbers_data();
+    void exactNumbers();
+    void isoDates_data();
+    void isoDates();
+    void keepsEveryValueExactly();
+    void refusesText_data();
+    void refusesText();
+    void refusesValues_data();
+    void refusesValues();
+    void laterMinorVersionOpens();
+    void textsInTheOpeningLocale_data();
+    void textsInTheOpeningLocale();
+    void fuzzCases_data();
+    void fuzzCases();
+};
+
+void TestEstimateFile::exactNumbers_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0.6") << 0.6f << "0.6";
+    QTest::newRow("whole") << 30.0f << "30";
+    QTest::newRow("negative zero") << -0.0f << "-0";
+    QTest::newRow("smallest denormal") << FloatBits(1) << "1e-45";
+    QTest::newRow("largest") << std::numeric_limits<float>::max() << "3.4028235e+38";
+    QTest::newRow("infinity") << kInfF << "inf";
+    QTest::newRow("minus infinity") << -kInfF << "-inf";
+    QTest::newRow("NaN of the computations") << FloatBits(0xffc00000u) << "-nan";
+    QTest::newRow("quiet NaN") << FloatBits(0x7fc00000u) << "nan";
+    QTest::newRow("NaN with a payload") << FloatBits(0x7fa00001u) << "nan:0x7fa00001";
+}
+
+void TestEstimateFile::exactNumbers()
+{
+    QFETCH(float, value);
+    QFETCH(QString, text);
+    QCOMPARE(ExactNumber(value), text);
+    // Written into a file and read back: the same bits.
+    TEstimate e = Sample();
+    e.state.ResourcesHiFTE = value;
+    const TEstimate back = EstimateFromJson(EstimateToJson(e));
+    QCOMPARE(std::bit_cast<std::uint32_t>(back.state.ResourcesHiFTE), std::bit_cast<std::uint32_t>(value));
+}
+
+void TestEstimateFile::isoDates_data()
+{
+    QTest::addColumn<qint64>("day");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("day 0") << qint64(0) << "1899-12-30";
+    QTest::newRow("2024") << qint64(Day(2024, 3, 1)) << "2024-03-01";
+    QTest::newRow("first shown") << qint64(Day(100, 1, 1)) << "0100-01-01";
+    QTest::newRow("last shown") << qint64(Day(9999, 12, 31)) << "9999-12-31";
+    QTest::newRow("beyond 9999") << qint64(Day(10000, 2, 29)) << "+10000-02-29";
+    QTest::newRow("year 0") << qint64(Day(0, 1, 1)) << "0000-01-01";
+    QTest::newRow("before year 0") << qint64(Day(-1, 12, 31)) << "-0001-12-31";
+}
+
+void TestEstimateFile::isoDates()
+{
+    QFETCH(qint64, day);
+    QFETCH(QString, text);
+    QCOMPARE(IsoDate(day), text);
+}
+
+void TestEstimateFile::keepsEveryValueExactly()
+{
+    TEstimate e = Sample();
+    TEstimationState &s = e.state;
+    s.Calibrating = false;
+    s.Simulating = true;
+    s.NumberOfLocks = 4;
+    // Dates far beyond the years the edits show, and date-times with a time
+    // of day on both sides of day 0, day 0 itself with a negative rest.
+    s.EndOfScaleDt = double(Day(250000, 7, 1));
+    s.DateSelectedDt = double(Day(-400000, 1, 31)) - 0.75;
+    s.CalibratedDateSelectedDt = -0.5;
+    s.CalibratedToDateDt = -0.0;
+    e.controls.ProjectStartDE.value = double(Day(2024, 3, 1)) + 0.1;
+    e.controls.ProjectEndDE.value = double(Day(9999, 12, 31)) + 0.999999999;
+    s.PT_ProjectDuration = std::numeric_limits<std::int32_t>::min();
+    s.TotalWorkdays = std::numeric_limits<std::int32_t>::max();
+    s.ResourcesLowFTE = -kInfF;
+    s.ResourcesQualityPart = FloatBits(0xffc00000u);
+    s.ResourcesProgressPart = FloatBits(0x80000001u);
+    s.EfficiencyFactor = 0.6f;
+    s.PT_CalibrationFactorReal = std::bit_cast<double>(0xfff8000000000000ull);
+    e.controls.TimeTb.value = -0.0f;
+    e.controls.ScopeTB.value = std::nextafter(100.0f, 0.0f);
+    s.CalibratedScopePosition = 99.998f;
+    e.controls.ResourcesHighEd.text = QStringLiteral("  1e309 \u0663\n");
+    e.controls.ResourcesLowEd.text = QString(32767, u'9');
+    e.controls.UserInfoLb = QStringLiteral("<b>\"quoted\"</b>");
+    e.controls.QualityPanelVisible = false;
+    e.settings = {QStringLiteral("d. MMMM yyyy"), QStringLiteral("\u066b")};
+
+    const QByteArray json = EstimateToJson(e);
+    const TEstimate back = EstimateFromJson(json);
+    QVERIFY(SameEstimate(back, e));
+    QCOMPARE(std::bit_cast<std::uint64_t>(back.state.CalibratedToDateDt), std::bit_cast<std::uint64_t>(-0.0));
+    QCOMPARE(back.state.DateSelectedDt, double(Day(-400000, 1, 31)) - 0.75);
+    QCOMPARE(back.controls.ResourcesLowEd.text.size(), 32767);
+    // The comparison sees a single changed bit.
+    TEstimate other = e;
+    other.state.ResourcesProgressPart = FloatBits(0x80000002u);
+    QVERIFY(!SameEstimate(other, e));
+    // Numbers do not depend on any locale: floats are texts with a point.
+    QVERIFY(json.contains("\"EfficiencyFactor\": \"0.6\""));
+    QVERIFY(json.contains("\"EndOfScaleDt\": [\n            \"+250000-07-01\",\n            \"0\"\n        ]"));
+}
+
+void TestEstimateFile::refusesText_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("message");
+    const QByteArray good = EstimateToJson(Sample());
+    QTest::newRow("not JSON") << QByteArray("Budget 2024;93;100;40\n") << "it is not valid JSON: illegal value at byte 1";
+    QTest::newRow("cut short") << good.left(good.size() / 2) << "it is cut short: the JSON text ends after";
+    QTest::newRow("a JSON list") << QByteArray("[1, 2]") << "it is not a Quelmar Basic estimate";
+    QTest::newRow("no format") << QByteArray("{\"version\": \"1.0\"}") << "it is not a Quelmar Basic estimate";
+    QTest::newRow("another format") << Changed(QStringLiteral("format"), QStringLiteral("text/csv"))
+                                    << "it is not a Quelmar Basic estimate but of the format \u201ctext/csv\u201d";
+    QTest::newRow("newer major version") << Changed(QStringLiteral("version"), QStringLiteral("2.0"))
+                                         << "it was saved by a newer version of Quelmar Basic (file format 2.0; this version reads 1.x)";
+    QTest::newRow("older major version") << Changed(QStringLiteral("version"), QStringLiteral("0.9"))
+                                         << "its file format 0.9 is not one that this version reads (1.x)";
+    QTest::newRow("version without minor") << Changed(QStringLiteral("version"), QStringLiteral("1"))
+                                           << "its format version \u201c1\u201d is not of the form";
+    QTest::newRow("version as a number") << Changed(QStringLiteral("version"), 1.0) << "its format version \u201c(none)\u201d";
+}
+
+void TestEstimateFile::refusesText()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, message);
+    const QString refusal = Refusal(json);
+    QVERIFY2(refusal.startsWith(message), qPrintable(refusal));
+}
+
+void TestEstimateFile::refusesValues_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("message");
+    const QJsonValue missing(QJsonValue::Undefined);
+    QTest::newRow("missing value") << "state.PT_ScopePercentage" << missing
+                                   << "the value \u201cstate.PT_ScopePercentage\u201d is missing";
+    QTest::newRow("missing part") << "controls" << missing << "the value \u201ccontrols\u201d is missing";
+    QTest::newRow("missing control property") << "controls.TimeLockCB.checked" << missing
+                                              << "the value \u201ccontrols.TimeLockCB.checked\u201d is missing";
+    QTest::newRow("whole number as a text") << "state.PT_ScopePercentage" << QJsonValue(QStringLiteral("100"))
+                                            << "the value \u201cstate.PT_ScopePercentage\u201d must be a whole number";
+    QTest::newRow("whole number with a fraction") << "state.NumberOfLocks" << QJsonValue(1.5)
+                                                  << "the value \u201cstate.NumberOfLocks\u201d must be a whole number";
+    QTest::newRow("flag as a number") << "state.Calibrating" << QJsonValue(1)
+                                      << "the value \u201cstate.Calibrating\u201d must be true or false";
+    QTest::newRow("float as a JSON number") << "state.ResourcesHiFTE" << QJsonValue(30)
+                                            << "the value \u201cstate.ResourcesHiFTE\u201d must be a number written as a text";
+    QTest::newRow("float with a comma") << "state.ResourcesHiFTE" << QJsonValue(QStringLiteral("30,5"))
+                                        << "the value \u201cstate.ResourcesHiFTE\u201d must be a number written as a text";
+    QTest::newRow("float in hexadecimal") << "state.EfficiencyFactor" << QJsonValue(QStringLiteral("0x1p-1"))
+                                          << "the value \u201cstate.EfficiencyFactor\u201d must be a number";
+    QTest::newRow("text as a number") << "controls.DurationEd.text" << QJsonValue(93)
+                                      << "the value \u201ccontrols.DurationEd.text\u201d must be a text";
+    QTest::newRow("control as a list") << "controls.TimeTb" << QJsonValue(QJsonArray{0, true})
+                                       << "the value \u201ccontrols.TimeTb\u201d must be an object";
+    QTest::newRow("date as one text") << "state.EndOfScaleDt" << QJsonValue(QStringLiteral("2024-06-01"))
+                                      << "the value \u201cstate.EndOfScaleDt\u201d must be a date with the rest of its day";
+    QTest::newRow("30 February") << "state.EndOfScaleDt" << QJsonValue(DateValue("2024-02-30"))
+                                 << "the value \u201cstate.EndOfScaleDt\u201d must be a date";
+    QTest::newRow("day in another form") << "state.EndOfScaleDt" << QJsonValue(DateValue("1.6.2024"))
+                                         << "the value \u201cstate.EndOfScaleDt\u201d must be a date";
+    QTest::newRow("five locks") << "state.NumberOfLocks" << QJsonValue(5)
+                                << "the value \u201cstate.NumberOfLocks\u201d is 5, outside 0 to 4";
+    QTest::newRow("beyond 32 bits") << "state.PT_ProjectDuration" << QJsonValue(3e9)
+                                    << "the value \u201cstate.PT_ProjectDuration\u201d is 3000000000, outside -2147483648 to 2147483647";
+    QTest::newRow("slider beyond its end") << "controls.TimeTb.value" << QJsonValue(QStringLiteral("100.5"))
+                                           << "the value \u201ccontrols.TimeTb.value\u201d is 100.5, outside the slider's range 0 to 100";
+    QTest::newRow("slider at NaN") << "controls.ScopeTB.value" << QJsonValue(QStringLiteral("nan"))
+                                   << "the value \u201ccontrols.ScopeTB.value\u201d is nan, outside the slider's range";
+    QTest::newRow("snapshot slider below 0") << "state.CalibratedBudgetPosition" << QJsonValue(QStringLiteral("-1"))
+                                             << "the value \u201cstate.CalibratedBudgetPosition\u201d is -1, outside the slider's range";
+    QTest::newRow("float beyond single") << "state.ResourcesHiFTE" << QJsonValue(QStringLiteral("1e39"))
+                                         << "the value \u201cstate.ResourcesHiFTE\u201d is 1e39, outside single precision";
+    QTest::newRow("float below single") << "state.ResourcesHiFTE" << QJsonValue(QStringLiteral("1e-46"))
+                                        << "the value \u201cstate.ResourcesHiFTE\u201d is 1e-46, outside single precision";
+    QTest::newRow("double beyond double") << "state.PT_CalibrationFactorReal" << QJsonValue(QStringLiteral("1e309"))
+                                          << "the value \u201cstate.PT_CalibrationFactorReal\u201d is 1e309, outside double precision";
+    QTest::newRow("text longer than an edit holds") << "controls.ResourcesHighEd.text" << QJsonValue(QString(32768, u'1'))
+                                                    << "the value \u201ccontrols.ResourcesHighEd.text\u201d is a text of 32768 characters";
+    QTest::newRow("workdays scale not a number") << "controls.TotalWorkdaysHighLb.text" << QJsonValue(QStringLiteral("2000.0"))
+                                                 << "the value \u201ccontrols.TotalWorkdaysHighLb.text\u201d must be a whole number";
+    QTest::newRow("separator a digit") << "locale.decimalSeparator" << QJsonValue(QStringLiteral("5"))
+                                       << "the value \u201clocale.decimalSeparator\u201d must be one character";
+    QTest::newRow("start date before the edits' range") << "controls.ProjectStartDE.date" << QJsonValue(DateValue("0099-12-31"))
+                                                        << "the value \u201ccontrols.ProjectStartDE.date\u201d is 0099-12-31, outside the dates that the date edits hold, 0100-01-01 to 9999-12-31";
+    QTest::newRow("start date beyond the edits' range") << "controls.ProjectStartDE.date" << QJsonValue(DateValue("+10000-01-01"))
+                                                        << "the value \u201ccontrols.ProjectStartDE.date\u201d is +10000-01-01, outside the dates that the date edits hold";
+    QTest::newRow("snapshot start beyond the edits' range") << "state.CalibratedFromDateDt" << QJsonValue(DateValue("0050-06-01"))
+                                                            << "the value \u201cstate.CalibratedFromDateDt\u201d is 0050-06-01, outside the dates";
+    QTest::newRow("date beyond a million years") << "state.EndOfScaleDt" << QJsonValue(DateValue("+1000000-01-01"))
+                                                 << "the value \u201cstate.EndOfScaleDt\u201d is +1000000-01-01, outside the years -999999 to 999999";
+    QTest::newRow("a whole day as the rest") << "controls.ProjectEndDE.date" << QJsonValue(DateValue("2024-06-01", "1"))
+                                             << "the value \u201ccontrols.ProjectEndDE.date\u201d is 1, outside the part of one day";
+    QTest::newRow("a rest against the day's sign") << "controls.ProjectEndDE.date" << QJsonValue(DateValue("2024-06-01", "-0.25"))
+                                                   << "the value \u201ccontrols.ProjectEndDE.date\u201d is -0.25, outside the part of one day";
+    QTest::newRow("both modes") << "state.Simulating" << QJsonValue(true)
+                                << "\u201cstate.Calibrating\u201d and \u201cstate.Simulating\u201d must be opposites";
+}
+
+void TestEstimateFile::refusesValues()
+{
+    QFETCH(QString, path);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, message);
+    const QString refusal = Refusal(Changed(path, value));
+    QVERIFY2(refusal.startsWith(message), qPrintable(refusal));
+}
+
+void TestEstimateFile::laterMinorVersionOpens()
+{
+    // A later minor version only adds; this version skips what it adds.
+    QJsonObject root = QJsonDocument::fromJson(EstimateToJson(Sample())).object();
+    root[QStringLiteral("version")] = QStringLiteral("1.7");
+    root[QStringLiteral("scenarios")] = QJsonArray{1, 2};
+    QVERIFY(SameEstimate(EstimateFromJson(QJsonDocument(root).toJson()), Sample()));
+}
+
+void TestEstimateFile::textsInTheOpeningLocale_data()
+{
+    QTest::addColumn<TFormatSettings>("saved");
+    QTest::addColumn<TFormatSettings>("opening");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("endOfScale");
+    QTest::newRow("comma to point") << Comma() << Point() << "12,5"
+                                    << "12.5"
+                                    << "6/1/2024";
+    QTest::newRow("point to comma") << Point() << Comma() << " -1.5E2 "
+                                    << " -1,5E2 "
+                                    << "01.06.2024";
+    QTest::newRow("no number stays as typed") << Comma() << Point() << "12.5"
+                                              << "12.5"
+                                              << "6/1/2024";
+    QTest::newRow("whole number") << Comma() << Point() << "25"
+                                  << "25"
+                                  << "6/1/2024";
+    QTest::newRow("same locale") << Comma() << Comma() << "12,5"
+                                 << "12,5"
+                                 << "01.06.2024";
+}
+
+void TestEstimateFile::textsInTheOpeningLocale()
+{
+    QFETCH(TFormatSettings, saved);
+    QFETCH(TFormatSettings, opening);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, endOfScale);
+    TEstimate e = Sample();
+    e.settings = saved;
+    e.controls.ResourcesLowEd.text = typed;
+    e.controls.ResourcesMiddleEd = QStringLiteral("15") + saved.decimalSeparator + QStringLiteral("0");
+    e.controls.EndOfScaleEd = DateToStr(e.state.EndOfScaleDt, saved.shortDateFormat);
+    const TEstimate opened = InLocale(EstimateFromJson(EstimateToJson(e)), opening);
+    QCOMPARE(opened.controls.ResourcesLowEd.text, shown);
+    QCOMPARE(opened.controls.ResourcesMiddleEd, QStringLiteral("15") + opening.decimalSeparator + QStringLiteral("0"));
+    QCOMPARE(opened.controls.EndOfScaleEd, endOfScale);
+    // The numbers themselves do not move.
+    QCOMPARE(std::bit_cast<std::uint32_t>(opened.state.ResourcesHiFTE), std::bit_cast<std::uint32_t>(30.0f));
+}
+
+void TestEstimateFile::fuzzCases_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("message"); // empty: the file opens
+    // What the fuzzer (fuzz/fuzz_estimate.cpp) found on its way: each input
+    // reached a path of its own.
+    QTest::newRow("a blank") << QByteArray(" ") << "it is empty";
+    QTest::newRow("a letter") << QByteArray("e ") << "it is not valid JSON: illegal value at byte 1";
+    QTest::newRow("a quote") << QByteArray("  \"") << "it is cut short: the JSON text ends after 3 bytes (illegal value)";
+    QTest::newRow("one byte") << QByteArray("{") << "it is cut short: the JSON text ends after 1 byte";
+    QTest::newRow("a name cut short") << QByteArray("{  \"") << "it is cut short: the JSON text ends after 4 bytes (unterminated string)";
+    QTest::newRow("an empty object") << QByteArray("{\n}\n") << "it is not a Quelmar Basic estimate";
+    QTest::newRow("a format a letter off") << QByteArray(R"({"contr": [1, {"a": null}], "format": "application/x(quelmar-estim3"})")
+                                           << "it is not a Quelmar Basic estimate but of the format \u201capplication/x(quelmar-estim3\u201d";
+    QTest::newRow("a long format name") << QByteArray("{\"format\": \"") + QByteArray(60, 'x') + "\"}"
+                                        << "it is not a Quelmar Basic estimate but of the format \u201c" + QString(40, u'x') + "\u2026\u201d";
+    QTest::newRow("no version") << QByteArray(R"({"format": "application/x-quelmar-estimate", "versiYn": "1.0"})")
+                                << "its format version \u201c(none)\u201d is not of the form \"1.0\"";
+    QTest::newRow("a form feed for a version") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "\f"})")
+                                               << "its format version \u201c\\u000c\u201d is not of the form \"1.0\"";
+    QTest::newRow("a line break in the version") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "\n1.0"})")
+                                                 << "its format version \u201c\\n1.0\u201d is not of the form \"1.0\"";
+    QTest::newRow("a minor beyond 32 bits") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "1.32147483648"})")
+                                            << "its format version \u201c1.32147483648\u201d is not of the form \"1.0\"";
+    QTest::newRow("a number for a version") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "11e-.3"})")
+                                            << "its format version \u201c11e-.3\u201d is not of the form \"1.0\"";
+    QTest::newRow("version 0.0") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "0.0"})")
+                                 << "its file format 0.0 is not one that this version reads (1.x)";
+    QTest::newRow("a newer version, nothing else") << QByteArray(R"({"controls": {}, "format": "application/x-quelmar-estimate", "locale": {}, "version": "2.0"})")
+                                                   << "it was saved by a newer version of Quelmar Basic (file format 2.0; this version reads 1.x)";
+    QTest::newRow("a misspelt part") << QByteArray(R"({"format": "application/x-quelmar-estimate", "locaAle": {"decimdDt": ["2027-03-16", "0"]}, "version": "1.0"})")
+                                     << "the value \u201clocale\u201d is missing";
+    QTest::newRow("no state") << QByteArray(R"({"controls": {"Dbnull": {"text": "x"}}, "format": "application/x-quelmar-estimate", "locale": {"decimalSeparator": ".", "shortDateFormat": "d MMM yyyy"}, "version": "1.0"})")
+                              << "the value \u201cstate\u201d is missing";
+    QTest::newRow("an empty date pattern") << QByteArray(R"({"format": "application/x-quelmar-estimate", "locale": {"decimalSeparator": ".", "shortDateFormat": ""}, "version": "1.0"})")
+                                           << "the value \u201clocale.shortDateFormat\u201d must be a date pattern of 1 to 64 characters";
+    QTest::newRow("a good file") << EstimateToJson(Sample()) << "";
+}
+
+void TestEstimateFile::fuzzCases()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, message);
+    const QString refusal = Refusal(input);
+    if (message.isEmpty())
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    else
+        QVERIFY2(refusal.startsWith(message), qPrintable(refusal));
+}
+
+QTEST_MAIN(TestEstimateFile)
+#include "tst_estimatefile.moc"
