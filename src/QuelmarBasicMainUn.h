@@ -27,6 +27,7 @@ class TQuelmarMainFm : public QWidget, public Ui::TQuelmarMainFm {
 
 public:
     explicit TQuelmarMainFm(QWidget *parent = nullptr);
+    ~TQuelmarMainFm() override;
 
     // The window that "?" shows; built after this one, as the program starts.
     void SetHelpWindow(TQuelmarHelpFm *help) { m_help = help; }
@@ -143,6 +144,7 @@ private:
     std::array<TParameterOps, 4> ParameterTable();
 
     void bindEvents();
+    void unbindEvents();
 
     // The change handler of the scope, quality and resources sliders.
     void ParameterSliderChange(TParameter Moved);

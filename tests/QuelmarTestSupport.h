@@ -85,6 +85,8 @@ public:
         m_timer.start();
     }
     QList<TSeenBox> seen;
+    // Runs while each box is up, before it is closed.
+    std::function<void()> onBox;
 
 private:
     void poll()
@@ -93,6 +95,8 @@ private:
         if (!box || !box->isVisible())
             return;
         seen.append({box->windowTitle(), box->text(), box->icon()});
+        if (onBox)
+            onBox();
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     }
     QTimer m_timer;

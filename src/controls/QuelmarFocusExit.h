@@ -7,7 +7,8 @@
 namespace Quelmar {
 
 // The exit event of the edits: it runs when the focus moves to another control
-// of the same window, not when the window merely becomes inactive.
+// of the same window, not when the window merely becomes inactive, and not
+// when the control loses the focus because it was disabled.
 class TFocusExit {
 public:
     virtual ~TFocusExit() = default;
@@ -18,16 +19,31 @@ public:
     // went inactive and that a focus request now moves elsewhere.
     void RaisePendingExit();
 
+    // Runs the exit event now, the focus staying where it is, unless it ran
+    // since the edit was entered or last edited. An error of the handler
+    // passes through to the caller's user action and leaves the check pending.
+    void CommitPendingExit();
+
 protected:
     TFocusExit() = default;
     // Call from focusInEvent.
     void focusEntered(Qt::FocusReason reason);
     // Call from focusOutEvent.
     void focusLeft(QWidget *self, Qt::FocusReason reason);
+    // Call when the user changes the content: that enters the control, also
+    // where the focus only came back with the window.
+    void edited();
 
 private:
     void raiseExit(QWidget *self);
-    bool m_holdsFocus = false;
+    QWidget *self();
+
+    bool m_entered = false;
+    bool m_pending = false; // the exit has not run on what the control holds
 };
+
+// A move of a slider by the user first commits the edit that holds the focus
+// in the slider's window, as part of the same action.
+void CommitFocusedEdit(QWidget *control);
 
 } // namespace Quelmar
