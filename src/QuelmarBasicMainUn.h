@@ -30,6 +30,7 @@ class TQuelmarMainFm : public QWidget, public Ui::TQuelmarMainFm {
 
 public:
     explicit TQuelmarMainFm(QWidget *parent = nullptr);
+    ~TQuelmarMainFm() override;
 
     // The window that "?" shows; built after this one, as the program starts.
     void SetHelpWindow(TQuelmarHelpFm *help) { m_help = help; }
@@ -120,6 +121,7 @@ private:
     std::array<TParameterOps, 4> ParameterTable();
 
     void bindEvents();
+    void unbindEvents();
 
     // Where the calibration stood, marked on the four sliders in simulation
     // mode only, on their scales as they are now. Follows every user action.

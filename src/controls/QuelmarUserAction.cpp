@@ -33,6 +33,8 @@ QString ErrorDialogText(const QString &message)
 
 namespace {
 
+constexpr char kBoxReturn[] = "quelmarBoxReturn";
+
 // A modal box over the active window, which gets the activation back when the
 // box closes, also where no window manager hands it back.
 void ShowModalBox(QMessageBox::Icon icon, const QString &title, const QString &text)
@@ -40,8 +42,10 @@ void ShowModalBox(QMessageBox::Icon icon, const QString &title, const QString &t
     const QPointer<QWidget> owner = QApplication::activeWindow();
     QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
     box.exec();
-    if (owner && owner->isVisible())
+    if (owner && owner->isVisible()) {
+        owner->setProperty(kBoxReturn, true);
         owner->activateWindow();
+    }
 }
 
 } // namespace
@@ -76,6 +80,18 @@ protected:
 void InstallHintFilter()
 {
     qApp->installEventFilter(new THintFilter(qApp));
+}
+
+bool TakeBoxReturn(QWidget *window)
+{
+    const bool fromBox = window->property(kBoxReturn).toBool();
+    DropBoxReturn(window);
+    return fromBox;
+}
+
+void DropBoxReturn(QWidget *window)
+{
+    window->setProperty(kBoxReturn, QVariant());
 }
 
 void RequestFocus(QWidget *target)
