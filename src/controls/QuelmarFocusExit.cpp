@@ -48,23 +48,6 @@ void TFocusExit::CommitPendingExit()
 
 bool TFocusExit::TakePendingExit()
 {
-    if (!m_holdsFocus)
-        return false;
-    m_holdsFocus = false;
-    m_enterOnEdit = true;
-    return true;
-}
-
-void TFocusExit::userEdited()
-{
-    if (m_enterOnEdit) {
-        m_enterOnEdit = false;
-        m_holdsFocus = true;
-    }
-}
-
-bool TFocusExit::TakePendingExit()
-{
     if (!HasPendingExit())
         return false;
     m_pending = false;

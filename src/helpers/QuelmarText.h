@@ -11,7 +11,7 @@ namespace Quelmar {
 struct TFormatSettings {
     QString shortDateFormat;  // Qt date pattern, always with a four-digit year
     QString decimalSeparator; // one character in every locale Qt knows
-    QLocale locale;           // the rest, for what the window does not show (a time of day)
+    QLocale locale = {};      // the rest, for what the window does not show (a time of day)
 
     static TFormatSettings fromLocale(const QLocale &locale);
 };
