@@ -68,11 +68,14 @@ void TQuelmarMainFm::bindEvents()
 }
 
 // Qt moves the focus while it takes the window down, and a date typed but not
-// yet confirmed is taken then: no handler may run on a window half gone.
+// yet confirmed is taken then: no handler may run on a window half gone, and
+// a screen reader that asks for a slider's description then reads no mark.
 void TQuelmarMainFm::unbindEvents()
 {
-    for (TTrackBar *slider : findChildren<TTrackBar *>())
+    for (TTrackBar *slider : findChildren<TTrackBar *>()) {
         slider->OnChange = nullptr;
+        slider->MarkText = nullptr;
+    }
     for (TDateEdit *date : findChildren<TDateEdit *>())
         date->OnChange = date->OnExit = nullptr;
     for (TEdit *edit : findChildren<TEdit *>())
