@@ -3,6 +3,7 @@
 #include "QuelmarCommandLine.h"
 #include "QuelmarDocument.h"
 #include "QuelmarHelpUn.h"
+#include "QuelmarReport.h"
 
 #include <QApplication>
 
@@ -16,6 +17,14 @@ int main(int argc, char *argv[])
     if (commandLine.exit) {
         std::fputs(qPrintable(commandLine.output), commandLine.exitCode == 0 ? stdout : stderr);
         return commandLine.exitCode;
+    }
+    if (!commandLine.report.isEmpty()) {
+        QString reason;
+        if (Quelmar::ReportFromCommandLine(commandLine.report, commandLine.file, &reason))
+            return 0;
+        std::fputs(qPrintable(QApplication::applicationName() + QStringLiteral(": ") + reason + QLatin1Char('\n')),
+                   stderr);
+        return 1;
     }
     TQuelmarMainFm mainFm;
     TQuelmarHelpFm helpFm(mainFm.VersionAndBuildLb->text());

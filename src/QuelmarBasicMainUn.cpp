@@ -25,6 +25,7 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
     FitForDesktop(*this); // names for assistive technologies, sharp pictures
     FormCreate(this);
     m_document = new TQuelmarDocument(*this);
+    AddReportItems();
 }
 
 TQuelmarMainFm::~TQuelmarMainFm()

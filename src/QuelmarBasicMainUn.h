@@ -127,6 +127,8 @@ private:
     // mode only, on their scales as they are now. Follows every user action.
     void ShowCalibrationMarks();
     void SetMarkTexts();
+    // Export Report and Print in the file menu, with their shortcuts.
+    void AddReportItems();
 
     // The change handler of the scope, quality and resources sliders.
     void ParameterSliderChange(TParameter Moved);

@@ -119,6 +119,7 @@ void TQuelmarMainFm::Restore(const TEstimate &estimate)
     ResourcesHighEd->setEnabled(C.ResourcesHighEd.enabled);
     QualityPanel->setVisible(C.QualityPanelVisible);
     SetHintTextForSliders();
+    ShowCalibrationMarks();
 
     // A range the user typed before is gone: leaving its edit checks nothing.
     ResourcesLowEd->TakePendingExit();
@@ -130,7 +131,9 @@ bool TQuelmarMainFm::CheckTypedRange()
     for (TEdit *edit : {ResourcesLowEd, ResourcesHighEd}) {
         if (edit->TakePendingExit()) {
             bool taken = false;
-            return RunUserAction([&] { taken = TakeTypedRange(edit); }) && taken;
+            const bool checked = RunUserAction([&] { taken = TakeTypedRange(edit); }) && taken;
+            ShowCalibrationMarks();
+            return checked;
         }
     }
     return true;

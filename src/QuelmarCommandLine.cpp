@@ -19,6 +19,11 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("An estimate to open (a .quelmar file)."),
                                  QStringLiteral("[FILE]"));
+    const QCommandLineOption report(QStringLiteral("report"),
+                                    QStringLiteral("Write the report of the estimate (FILE, or the one the program "
+                                                   "starts with) to OUT.pdf and end, showing nothing."),
+                                    QStringLiteral("OUT.pdf"));
+    parser.addOption(report);
 
     TCommandLine line;
     const auto fail = [&](const QString &reason) {
@@ -45,6 +50,11 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
         return fail(QStringLiteral("give at most one file to open"));
     if (!files.isEmpty())
         line.file = QFileInfo(files.constFirst()).absoluteFilePath();
+    if (parser.isSet(report)) {
+        if (parser.value(report).isEmpty())
+            return fail(QStringLiteral("give the file to write the report to"));
+        line.report = QFileInfo(parser.value(report)).absoluteFilePath();
+    }
     return line;
 }
 

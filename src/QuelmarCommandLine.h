@@ -5,10 +5,13 @@
 
 namespace Quelmar {
 
-// What the command line asks for: "QuelmarBasic [FILE]", "--help", "--version".
+// What the command line asks for: "QuelmarBasic [FILE]", "--help", "--version",
+// "--report OUT.pdf [FILE]".
 struct TCommandLine {
     // An estimate to open once the window has started, or empty.
     QString file;
+    // Where to write the report instead of showing the window, or empty.
+    QString report;
     // Set when the program is to end at once: with this text on standard
     // output (exit code 0) or standard error (any other code).
     bool exit = false;

@@ -110,6 +110,10 @@ QMenu *TQuelmarDocument::Menu()
     m_menu->addSeparator();
     m_menu->addAction(m_save);
     m_menu->addAction(m_saveAs);
+    if (!m_moreItems.isEmpty()) {
+        m_menu->addSeparator();
+        m_menu->addActions(m_moreItems);
+    }
     connect(m_menu, &QMenu::aboutToShow, this, [this] { m_recentMenu->menuAction()->setEnabled(!RecentFiles().isEmpty()); });
     connect(m_recentMenu, &QMenu::aboutToShow, this, &TQuelmarDocument::fillRecentMenu);
     return m_menu;

@@ -45,6 +45,8 @@ public:
     QToolButton *MenuButton() const { return m_button; }
     // The menu of the button, built on first use.
     QMenu *Menu();
+    // Items of other parts of the window, below the file's own.
+    void AddMenuItems(const QList<QAction *> &items) { m_moreItems += items; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,4 +78,5 @@ private:
     QAction *m_save = nullptr;
     QAction *m_saveAs = nullptr;
     QAction *m_quit = nullptr;
+    QList<QAction *> m_moreItems;
 };

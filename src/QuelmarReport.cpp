@@ -4,6 +4,7 @@
 
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarDesktop.h"
+#include "QuelmarEstimateFile.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 #include "QuelmarTexts.h"
@@ -251,6 +252,10 @@ void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &fact
 bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &estimateFile,
                     const QDateTime &exportedAt, QString *reason)
 {
+    if (!estimateFile.isEmpty() && QFileInfo(path) == QFileInfo(estimateFile)) {
+        *reason = QStringLiteral("that is the estimate's own file");
+        return false;
+    }
     const TReportFacts facts = ReportFacts(window, estimateFile, exportedAt);
     QByteArray pdf;
     {
@@ -292,6 +297,24 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
         return false;
     }
     return true;
+}
+
+bool ReportFromCommandLine(const QString &path, const QString &estimateFile, QString *reason)
+{
+    TQuelmarMainFm window;
+    if (!estimateFile.isEmpty()) {
+        try {
+            window.Restore(InLocale(ReadEstimateFile(estimateFile), FormatSettings()));
+        } catch (const EEstimateFileError &error) {
+            *reason = QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(estimateFile), error.message());
+            return false;
+        }
+    }
+    QString why;
+    if (WriteReportPdf(window, path, estimateFile, QDateTime::currentDateTime(), &why))
+        return true;
+    *reason = QStringLiteral("the report cannot be written to %1: %2").arg(QDir::toNativeSeparators(path), why);
+    return false;
 }
 
 void ExportReport(TQuelmarMainFm &window, const QString &estimateFile)

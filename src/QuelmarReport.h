@@ -49,6 +49,11 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
 bool PrintReportOn(QPrinter &printer, TQuelmarMainFm &window, const QString &estimateFile,
                    const QDateTime &exportedAt, QString *reason);
 
+// The report of an estimate file, or of the estimate as start-up leaves it
+// when `estimateFile` is empty, written without showing a window. False with
+// a reason of one line when it cannot.
+bool ReportFromCommandLine(const QString &path, const QString &estimateFile, QString *reason);
+
 // The menu's items: they ask where to, write or print, and show a message when
 // that fails. A cancelled dialog does nothing. The estimate stays untouched.
 void ExportReport(TQuelmarMainFm &window, const QString &estimateFile);

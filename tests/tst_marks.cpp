@@ -78,6 +78,7 @@ private slots:
     void markKeepsTheCalibratedQuantityOnAMovedScale_data();
     void markKeepsTheCalibratedQuantityOnAMovedScale();
     void markIsPaintingOnly();
+    void openedEstimateBringsItsMarks();
     void markStandsOutInLightAndDarkPalettes_data();
     void markStandsOutInLightAndDarkPalettes();
     void grooveFillsFromTheBottomUp_data();
@@ -204,6 +205,31 @@ void TestMarks::markIsPaintingOnly()
     QCOMPARE(changes, 0);
     QCOMPARE(signalled.count(), 0);
     bar->OnChange = handler;
+}
+
+// An estimate read into a window marks its own calibration; one saved in
+// calibration mode takes the marks away.
+void TestMarks::openedEstimateBringsItsMarks()
+{
+    Quelmar::TEstimate simulating;
+    Quelmar::TEstimate calibrating;
+    {
+        TProgram p;
+        p.move(p.main->ScopeTB, 25);
+        calibrating = p.main->Capture();
+        p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+        p.move(p.main->ScopeTB, 5);
+        simulating = p.main->Capture();
+    }
+    TProgram p;
+    p.simulate(p.main->QualityLockCB, p.main->TimeLockCB);
+    p.main->Restore(simulating);
+    QCOMPARE(p.main->ScopeTB->Mark(), std::optional(25.0f));
+    QCOMPARE(p.main->QualityTB->Mark(), std::optional(p.main->QualityTB->Value()));
+    QVERIFY(Description(p.main->ScopeTB).endsWith(QLatin1String("calibrated at 75 %")));
+    p.main->Restore(calibrating);
+    for (TTrackBar *bar : {p.main->TimeTb, p.main->ScopeTB, p.main->QualityTB, p.main->ResourcesTB})
+        QCOMPARE(bar->Mark(), std::nullopt);
 }
 
 void TestMarks::markStandsOutInLightAndDarkPalettes_data()

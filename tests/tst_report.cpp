@@ -1,12 +1,15 @@
 // The report: after a scripted session, every figure of the PDF's table as
 // pdftotext reads it, in a locale with a decimal point and one with a comma;
 // one page with the window's picture at the PDF's resolution; the same page
-// printed; failures that leave the estimate and any old file as they were.
+// printed; failures that leave the estimate and any old file as they were;
+// the file menu's items and the command line.
+#include "QuelmarDocument.h"
 #include "QuelmarRandomSession.h"
 #include "QuelmarReport.h"
 #include "QuelmarTestSupport.h"
 
 #include <QFileDialog>
+#include <QMenu>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -124,8 +127,26 @@ private slots:
     void exportAsksForTheFile();
     void failuresLeaveEverythingAsItWas();
     void noPrinterSaysSo();
+    void fileMenuAndShortcut();
+    void commandLineWritesTheReport_data();
+    void commandLineWritesTheReport();
+    void commandLineFailsWithAReason_data();
+    void commandLineFailsWithAReason();
+    void commandLineShowsNothing();
 
 private:
+    // An estimate saved after the scope was cut to 80 %.
+    QString savedEstimate(const QString &name)
+    {
+        TProgram p;
+        p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+        p.move(p.main->ScopeTB, 20);
+        const QString path = m_dir.filePath(name);
+        if (!p.main->Document().SaveTo(path))
+            qFatal("cannot save %s", qPrintable(path));
+        return path;
+    }
+
     QTemporaryDir m_dir;
 };
 
@@ -377,6 +398,161 @@ void TestReport::noPrinterSaysSo()
     QCOMPARE(boxes.seen.size(), 1);
     QVERIFY(boxes.seen.first().text.startsWith(QLatin1String("No printer is set up")));
     QCOMPARE(Screen(p.main.get()), screen);
+}
+
+QByteArray Contents(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Export Report and Print at the end of the file menu; Ctrl+E exports, also
+// from an edit, whose typed range is taken first. The estimate's file is
+// named in the report and stays as it was, also when the report was to be
+// written over it.
+void TestReport::fileMenuAndShortcut()
+{
+    const QString estimate = savedEstimate(QStringLiteral("Menu.quelmar"));
+    const QByteArray saved = Contents(estimate);
+    TProgram p;
+    QVERIFY(p.main->Document().OpenFile(estimate));
+
+    QStringList items;
+    for (const QAction *action : p.main->Document().Menu()->actions())
+        items << action->text();
+    QCOMPARE(items.mid(items.size() - 3), (QStringList{QString(), QStringLiteral("&Export Report\u2026"), QStringLiteral("&Print\u2026")}));
+    QAction *exportItem = p.main->Document().Menu()->actions().at(items.size() - 2);
+    QCOMPARE(exportItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+
+    TBoxCloser boxes;
+    p.flipSwitch(); // the range can be typed in calibration mode
+    TProgram::click(p.main->ResourcesHighEd);
+    p.main->ResourcesHighEd->selectAll();
+    QTest::keyClicks(p.main->ResourcesHighEd, QStringLiteral("40"));
+    QTest::keyClick(p.main->ResourcesHighEd, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(boxes.dialogsSeen, QStringList{QStringLiteral("Export Report")});
+    QCOMPARE(p.state().ResourcesHiFTE, 40.0f);
+
+    const QString pdf = m_dir.filePath(QStringLiteral("Menu.pdf"));
+    boxes.fileToChoose = pdf;
+    exportItem->trigger();
+    QVERIFY(PdfText(pdf).contains(QLatin1String("Estimate: Menu.quelmar")));
+    QVERIFY(Cells(PdfText(pdf)).contains(QStringList{"Resources high", "40.0 FTE", "40.0 FTE", "0.0 FTE"}));
+    QVERIFY(boxes.seen.isEmpty());
+
+    // The user confirms the dialog's question whether to replace it.
+    boxes.fileToChoose.clear();
+    boxes.answer = QMessageBox::Yes;
+    AnswerFileDialog(estimate);
+    exportItem->trigger();
+    QCOMPARE(boxes.seen.size(), 2);
+    QCOMPARE(boxes.seen.last().text,
+             QStringLiteral("The report cannot be written to %1: that is the estimate's own file.").arg(estimate));
+    QCOMPARE(Contents(estimate), saved);
+    QCOMPARE(p.main->Document().FilePath(), estimate);
+}
+
+void TestReport::commandLineWritesTheReport_data()
+{
+    QTest::addColumn<bool>("withFile");
+    QTest::addColumn<TRows>("expected");
+    QTest::newRow("as start-up leaves it") << false << TRows{{"Mode: Calibration"}, {"Scope", "100%", "100%", "0%"}};
+    QTest::newRow("from a file") << true
+                                 << TRows{{"Estimate: Batch.quelmar"}, {"Mode: Simulation"}, {"Scope", "100%", "80%", "-20%"}};
+}
+
+// "QuelmarBasic --report OUT.pdf [FILE]" writes the report and ends with 0,
+// silent, on the offscreen platform.
+void TestReport::commandLineWritesTheReport()
+{
+    QFETCH(bool, withFile);
+    QFETCH(TRows, expected);
+    const QString estimate = withFile ? savedEstimate(QStringLiteral("Batch.quelmar")) : QString();
+    const QByteArray saved = Contents(estimate);
+    const QString pdf = m_dir.filePath(QStringLiteral("batch.pdf"));
+    QFile::remove(pdf);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    QStringList arguments{QStringLiteral("--report"), pdf};
+    if (withFile)
+        arguments << estimate;
+    program.start(QStringLiteral(QUELMAR_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(120000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    const TRows cells = Cells(PdfText(pdf));
+    for (const QStringList &row : expected)
+        QVERIFY2(cells.contains(row), qPrintable(row.join(QLatin1String(" | "))));
+    QCOMPARE(Contents(estimate), saved);
+}
+
+void TestReport::commandLineFailsWithAReason_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QString estimate = savedEstimate(QStringLiteral("Kept.quelmar"));
+    QTest::newRow("folder not writable") << QStringList{"--report", "/sys/report.pdf"}
+                                         << "QuelmarBasic: the report cannot be written to /sys/report.pdf: ";
+    QTest::newRow("no such estimate") << QStringList{"--report", m_dir.filePath("x.pdf"), m_dir.filePath("none.quelmar")}
+                                      << "QuelmarBasic: " + m_dir.filePath("none.quelmar") + " cannot be opened: ";
+    QTest::newRow("over the estimate")
+        << QStringList{"--report", estimate, estimate}
+        << "QuelmarBasic: the report cannot be written to " + estimate + ": that is the estimate's own file";
+    QTest::newRow("no file to write") << QStringList{"--report"} << "QuelmarBasic: Missing value after '--report'.";
+    QTest::newRow("empty file name") << QStringList{"--report", ""}
+                                     << "QuelmarBasic: give the file to write the report to";
+}
+
+// A failure: exit code 1, its reason as the last line of standard error, and
+// no file left behind or changed.
+void TestReport::commandLineFailsWithAReason()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    const QString kept = m_dir.filePath(QStringLiteral("Kept.quelmar"));
+    const QByteArray saved = Contents(kept);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUELMAR_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(120000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(program.readAllStandardError()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.last(), QString());
+    QVERIFY2(lines.value(lines.size() - 2).startsWith(reason), qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("x.pdf"))));
+    QCOMPARE(Contents(kept), saved);
+}
+
+// The command line's report shows no window and no box, also when it fails.
+void TestReport::commandLineShowsNothing()
+{
+    const QString estimate = savedEstimate(QStringLiteral("Quiet.quelmar"));
+    struct TShowWatch : QObject {
+        int shown = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+                ++shown;
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    QString reason;
+    QVERIFY2(Quelmar::ReportFromCommandLine(m_dir.filePath(QStringLiteral("quiet.pdf")), estimate, &reason), qPrintable(reason));
+    QVERIFY(!Quelmar::ReportFromCommandLine(m_dir.filePath(QStringLiteral("q.pdf")), m_dir.filePath(QStringLiteral("none.quelmar")), &reason));
+    qApp->removeEventFilter(&watch);
+    QCOMPARE(watch.shown, 0);
+    QVERIFY(Cells(PdfText(m_dir.filePath(QStringLiteral("quiet.pdf")))).contains(QStringList{"Scope", "100%", "80%", "-20%"}));
 }
 
 int main(int argc, char *argv[])
