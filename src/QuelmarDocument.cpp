@@ -73,11 +73,12 @@ TQuelmarDocument::TQuelmarDocument(TQuelmarMainFm &window) : QObject(&window), m
 {
     m_caption = window.windowTitle();
 
-    // Right of "?" in the top panel, level with it, clear of every other control.
+    // Right of "?" in the top panel, as large and level with it, clear of
+    // every other control.
     m_button = new TMenuButton(window.TopPanel, [this] { return Menu(); });
     m_button->setObjectName(QStringLiteral("FileMenuBtn"));
     m_button->setText(QStringLiteral("&File"));
-    m_button->setGeometry(616, 22, 60, 25);
+    m_button->setGeometry(616, 22, 49, 25);
     // A click takes the focus as the other buttons do, so that a range typed
     // into an edit is checked first; Tab passes it by.
     m_button->setFocusPolicy(Qt::ClickFocus);
