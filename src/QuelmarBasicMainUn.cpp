@@ -26,6 +26,11 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
     m_document = new TQuelmarDocument(*this);
 }
 
+TQuelmarMainFm::~TQuelmarMainFm()
+{
+    unbindEvents();
+}
+
 void TQuelmarMainFm::bindEvents()
 {
     const auto bind = [this](void (TQuelmarMainFm::*handler)(QObject *)) {
@@ -45,6 +50,22 @@ void TQuelmarMainFm::bindEvents()
     SimulationSw->OnSwitch = bind(&TQuelmarMainFm::SimulationSwSwitch);
     ResetBtn->OnClick = bind(&TQuelmarMainFm::ResetBtnClick);
     HelpBtn->OnClick = bind(&TQuelmarMainFm::HelpBtnClick);
+}
+
+// Qt moves the focus while it takes the window down, and a date typed but not
+// yet confirmed is taken then: no handler may run on a window half gone.
+void TQuelmarMainFm::unbindEvents()
+{
+    for (TTrackBar *slider : findChildren<TTrackBar *>())
+        slider->OnChange = nullptr;
+    for (TDateEdit *date : findChildren<TDateEdit *>())
+        date->OnChange = date->OnExit = nullptr;
+    for (TEdit *edit : findChildren<TEdit *>())
+        edit->OnExit = nullptr;
+    for (TCheckBox *lock : LockBoxes())
+        lock->OnChange = nullptr;
+    SimulationSw->OnSwitch = nullptr;
+    ResetBtn->OnClick = HelpBtn->OnClick = nullptr;
 }
 
 std::array<TCheckBox *, 4> TQuelmarMainFm::LockBoxes() const
@@ -107,7 +128,15 @@ void TQuelmarMainFm::HelpBtnClick(QObject *)
 void TQuelmarMainFm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        DropBoxReturn(this);
+        return;
+    }
+    // A box closing is part of the action that raised it: the focus stays where
+    // that action put it.
+    if (!TakeBoxReturn(this))
         RunUserAction([this] { FormActivate(this); });
 }
 

@@ -30,6 +30,7 @@ class TQuelmarMainFm : public QWidget, public Ui::TQuelmarMainFm {
 
 public:
     explicit TQuelmarMainFm(QWidget *parent = nullptr);
+    ~TQuelmarMainFm() override;
 
     // The window that "?" shows; built after this one, as the program starts.
     void SetHelpWindow(TQuelmarHelpFm *help) { m_help = help; }
@@ -118,6 +119,7 @@ private:
     std::array<TParameterOps, 4> ParameterTable();
 
     void bindEvents();
+    void unbindEvents();
 
     // The change handler of the scope, quality and resources sliders.
     void ParameterSliderChange(TParameter Moved);
@@ -133,9 +135,8 @@ private:
     std::array<Quelmar::TCheckBox *, 4> LockBoxes() const;
     std::array<QWidget *, 8> ModeInputs() const;
 
-    // A new end of the resources range typed into the edit being left; false
-    // when the range is refused.
-    bool TakeTypedRange(Quelmar::TEdit *left);
+    // A new end of the resources range typed into the edit being left.
+    void TakeTypedRange(Quelmar::TEdit *left);
 
     // The values that Reset writes back from the snapshot, and opening a file
     // from the file's live values.
@@ -172,4 +173,5 @@ private:
     TQuelmarHelpFm *m_help = nullptr;
     bool m_placed = false;
     TQuelmarDocument *m_document = nullptr;
+    bool m_rangeRefused = false; // the last typed range was refused
 };

@@ -121,17 +121,14 @@ void TQuelmarMainFm::Restore(const TEstimate &estimate)
     SetHintTextForSliders();
 
     // A range the user typed before is gone: leaving its edit checks nothing.
-    ResourcesLowEd->TakePendingExit();
-    ResourcesHighEd->TakePendingExit();
+    ResourcesLowEd->DropPendingExit();
+    ResourcesHighEd->DropPendingExit();
 }
 
 bool TQuelmarMainFm::CheckTypedRange()
 {
-    for (TEdit *edit : {ResourcesLowEd, ResourcesHighEd}) {
-        if (edit->TakePendingExit()) {
-            bool taken = false;
-            return RunUserAction([&] { taken = TakeTypedRange(edit); }) && taken;
-        }
-    }
-    return true;
+    // The commit of a slider move: the exit of the edit that holds the focus
+    // runs now, the focus staying. Its box is part of the saving.
+    m_rangeRefused = false;
+    return RunUserAction([this] { CommitFocusedEdit(this); }) && !m_rangeRefused;
 }

@@ -93,6 +93,8 @@ public:
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     QString fileToChoose;
     QStringList dialogsSeen; // the file dialogs' titles
+    // Runs while each box is up, before it is closed.
+    std::function<void()> onBox;
 
 private:
     void poll()
@@ -112,6 +114,8 @@ private:
         if (!box || !box->isVisible())
             return;
         seen.append({box->windowTitle(), box->text(), box->icon()});
+        if (onBox)
+            onBox();
         QAbstractButton *button = box->button(answer);
         QTest::mouseClick(button ? button : box->button(QMessageBox::Ok), Qt::LeftButton);
     }

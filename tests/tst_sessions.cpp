@@ -429,9 +429,10 @@ void TestSessions::commaLocaleSession()
     QCOMPARE(fm.DurationEd->text(), QStringLiteral("62"));
     QCOMPARE(fm.ProjectEndDE->text(), QStringLiteral("01.05.2024"));
     QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("3,3"));
-    // The click into the end date left the high edit, whose exit read the low
-    // end back unrounded: (12.5 - 3.3) / (12.5 - 1.5) of the way from the top.
-    QCOMPARE(fm.ResourcesTB->Value(), 83.0f);
+    // The press on the resources track took the range in the high edit that
+    // held the focus, then read the low end back rounded to 2: the slider
+    // stands (12.5 - 3.3) / (12.5 - 2) of the way from the top.
+    QCOMPARE(fm.ResourcesTB->Value(), 87.0f);
 }
 
 // A range whose high end lies below the low end is refused and changes

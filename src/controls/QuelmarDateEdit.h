@@ -39,8 +39,12 @@ public:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    // Tab leaves the date edit instead of walking through its sections.
-    bool focusNextPrevChild(bool next) override { return QAbstractSpinBox::focusNextPrevChild(next); }
+    // Tab leaves the date edit instead of walking through its sections. Disabled
+    // while it holds the focus, it hands the focus to no other control.
+    bool focusNextPrevChild(bool next) override
+    {
+        return isEnabled() && QAbstractSpinBox::focusNextPrevChild(next);
+    }
 
 private:
     void showValue();

@@ -4,7 +4,7 @@ namespace Quelmar {
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
-    connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
+    connect(this, &QLineEdit::textEdited, this, [this] { edited(); });
 }
 
 void TEdit::focusInEvent(QFocusEvent *event)
@@ -17,6 +17,11 @@ void TEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     focusLeft(this, event->reason());
+}
+
+bool TEdit::focusNextPrevChild(bool next)
+{
+    return isEnabled() && QLineEdit::focusNextPrevChild(next);
 }
 
 } // namespace Quelmar

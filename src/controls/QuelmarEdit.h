@@ -17,6 +17,9 @@ public:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // Disabled while it holds the focus, the edit hands the focus to no other
+    // control, so that no other exit runs on the way.
+    bool focusNextPrevChild(bool next) override;
 };
 
 } // namespace Quelmar

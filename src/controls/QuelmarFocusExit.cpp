@@ -10,8 +10,7 @@ void TFocusExit::focusEntered(Qt::FocusReason reason)
     // an error dialog that interrupted a move of the focus, the control that
     // was about to receive it has not been entered.
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        m_holdsFocus = true;
-    m_enterOnEdit = false;
+        m_entered = m_pending = true;
 }
 
 void TFocusExit::focusLeft(QWidget *self, Qt::FocusReason reason)
@@ -19,39 +18,51 @@ void TFocusExit::focusLeft(QWidget *self, Qt::FocusReason reason)
     // Another window or a popup took the focus: this window's focus stays.
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
-    m_enterOnEdit = false;
-    if (m_holdsFocus)
+    // A control that the program disabled lets the focus go without its exit.
+    if (!self->isEnabled()) {
+        m_entered = m_pending = false;
+        return;
+    }
+    if (m_entered)
         raiseExit(self);
+}
+
+void TFocusExit::edited()
+{
+    m_entered = m_pending = true;
 }
 
 void TFocusExit::RaisePendingExit()
 {
-    if (m_holdsFocus)
-        raiseExit(dynamic_cast<QWidget *>(this));
+    if (m_entered)
+        raiseExit(self());
 }
 
-bool TFocusExit::TakePendingExit()
+void TFocusExit::CommitPendingExit()
 {
-    if (!m_holdsFocus)
-        return false;
-    m_holdsFocus = false;
-    m_enterOnEdit = true;
-    return true;
-}
-
-void TFocusExit::userEdited()
-{
-    if (m_enterOnEdit) {
-        m_enterOnEdit = false;
-        m_holdsFocus = true;
-    }
+    if (!m_entered || !m_pending || !OnExit)
+        return;
+    OnExit(self());
+    m_pending = false;
 }
 
 void TFocusExit::raiseExit(QWidget *self)
 {
-    m_holdsFocus = false;
-    if (OnExit)
+    const bool pending = m_pending;
+    m_entered = m_pending = false;
+    if (pending && OnExit)
         RunUserAction([&] { OnExit(self); });
+}
+
+QWidget *TFocusExit::self()
+{
+    return dynamic_cast<QWidget *>(this);
+}
+
+void CommitFocusedEdit(QWidget *control)
+{
+    if (auto *edit = dynamic_cast<TFocusExit *>(control->window()->focusWidget()))
+        edit->CommitPendingExit();
 }
 
 } // namespace Quelmar

@@ -7,7 +7,8 @@
 namespace Quelmar {
 
 // The exit event of the edits: it runs when the focus moves to another control
-// of the same window, not when the window merely becomes inactive.
+// of the same window, not when the window merely becomes inactive, and not
+// when the control loses the focus because it was disabled.
 class TFocusExit {
 public:
     virtual ~TFocusExit() = default;
@@ -18,14 +19,18 @@ public:
     // went inactive and that a focus request now moves elsewhere.
     void RaisePendingExit();
 
-    // Whether leaving would run the exit: the user entered the control (and
-    // typed, it may be) and has not left it yet.
-    bool HasPendingExit() const { return m_holdsFocus; }
+    // Runs the exit event now, the focus staying where it is, unless it ran
+    // since the edit was entered or last edited. An error of the handler
+    // passes through to the caller's user action and leaves the check pending.
+    void CommitPendingExit();
 
-    // Takes the exit that leaving would run, for the caller to run in its
-    // place while the focus stays: true if there was one. What the user types
-    // next counts as entering again.
-    bool TakePendingExit();
+    // Whether leaving would run the exit: the user entered the control (and
+    // typed, it may be) and its exit has not run on what it holds.
+    bool HasPendingExit() const { return m_entered && m_pending; }
+
+    // The program replaced what the user typed: leaving checks nothing until
+    // the user edits again.
+    void DropPendingExit() { m_pending = false; }
 
 protected:
     TFocusExit() = default;
@@ -33,13 +38,20 @@ protected:
     void focusEntered(Qt::FocusReason reason);
     // Call from focusOutEvent.
     void focusLeft(QWidget *self, Qt::FocusReason reason);
-    // Call when the user edits the text.
-    void userEdited();
+    // Call when the user changes the content: that enters the control, also
+    // where the focus only came back with the window.
+    void edited();
 
 private:
     void raiseExit(QWidget *self);
-    bool m_holdsFocus = false;
-    bool m_enterOnEdit = false;
+    QWidget *self();
+
+    bool m_entered = false;
+    bool m_pending = false; // the exit has not run on what the control holds
 };
+
+// A move of a slider by the user first commits the edit that holds the focus
+// in the slider's window, as part of the same action.
+void CommitFocusedEdit(QWidget *control);
 
 } // namespace Quelmar

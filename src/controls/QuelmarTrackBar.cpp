@@ -1,5 +1,7 @@
 #include "QuelmarTrackBar.h"
 
+#include "QuelmarFocusExit.h"
+
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
@@ -67,7 +69,10 @@ void TTrackBar::SetOrientation(Qt::Orientation orientation)
 
 bool TTrackBar::UserSetValue(float value)
 {
-    return RunUserAction([&] { SetValue(value); });
+    return RunUserAction([&] {
+        CommitFocusedEdit(this);
+        SetValue(value);
+    });
 }
 
 double TTrackBar::trackLength() const
@@ -120,7 +125,9 @@ bool TTrackBar::event(QEvent *event)
 
 void TTrackBar::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
+    // A box that takes the activation takes the mouse button with it.
+    if ((event->type() == QEvent::EnabledChange && !isEnabled())
+        || (event->type() == QEvent::ActivationChange && !isActiveWindow()))
         stopPress();
     QWidget::changeEvent(event);
 }

@@ -41,7 +41,9 @@ public:
     void SetHorizontal(bool horizontal) { SetOrientation(horizontal ? Qt::Horizontal : Qt::Vertical); }
 
     // A user's move (mouse or assistive technology): the same as SetValue, but
-    // this is where an error of the handlers stops and is reported.
+    // this is where an error of the handlers stops and is reported. It first
+    // commits the edit that holds the focus (its exit runs as part of the move);
+    // if that fails, the slider does not move.
     bool UserSetValue(float value);
 
     // Geometry shared by painting, the mouse and the tests: where the thumb's

@@ -33,6 +33,8 @@ QString ErrorDialogText(const QString &message)
 
 namespace {
 
+constexpr char kBoxReturn[] = "quelmarBoxReturn";
+
 // A modal box over the active window, which gets the activation back when the
 // box closes, also where no window manager hands it back.
 void ShowModalBox(QMessageBox::Icon icon, const QString &title, const QString &text)
@@ -40,11 +42,18 @@ void ShowModalBox(QMessageBox::Icon icon, const QString &title, const QString &t
     const QPointer<QWidget> owner = QApplication::activeWindow();
     QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
     box.exec();
-    if (owner && owner->isVisible())
-        owner->activateWindow();
+    HandBackAfterBox(owner);
 }
 
 } // namespace
+
+void HandBackAfterBox(QWidget *owner)
+{
+    if (owner && owner->isVisible()) {
+        owner->setProperty(kBoxReturn, true);
+        owner->activateWindow();
+    }
+}
 
 void ShowMessage(const QString &text)
 {
@@ -76,6 +85,18 @@ protected:
 void InstallHintFilter()
 {
     qApp->installEventFilter(new THintFilter(qApp));
+}
+
+bool TakeBoxReturn(QWidget *window)
+{
+    const bool fromBox = window->property(kBoxReturn).toBool();
+    DropBoxReturn(window);
+    return fromBox;
+}
+
+void DropBoxReturn(QWidget *window)
+{
+    window->setProperty(kBoxReturn, QVariant());
 }
 
 void RequestFocus(QWidget *target)

@@ -22,7 +22,9 @@ bool RunUserAction(const std::function<void()> &action);
 QString ErrorDialogText(const QString &message);
 
 // A modal box with the text, an OK button and no icon, titled with the
-// application's title.
+// application's title. A box is part of the action that raised it: when it
+// closes, the window it covered is active again, and that activation is the
+// box handing it back (TakeBoxReturn), not the user coming back.
 void ShowMessage(const QString &text);
 
 // The default error dialog: caption "Error", the error icon, one OK button.
@@ -31,6 +33,17 @@ void ShowErrorDialog(const QString &message);
 // A disabled control shows no hint, in every window of the application. Call
 // once, after the application object exists.
 void InstallHintFilter();
+
+// After a modal box or dialog over the window closed: the window is active
+// again, also where no window manager hands it back, and knows that this
+// activation is the box handing it back.
+void HandBackAfterBox(QWidget *owner);
+
+// Whether the window's activation is the one that a closed box hands back;
+// answers true once per box. The window's next deactivation drops what was
+// not taken.
+bool TakeBoxReturn(QWidget *window);
+void DropBoxReturn(QWidget *window);
 
 // Moves the keyboard focus to target as a program's focus request does: a
 // control that cannot take the focus ignores it; an edit that still held the
