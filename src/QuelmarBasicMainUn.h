@@ -144,9 +144,8 @@ private:
     std::array<Quelmar::TCheckBox *, 4> LockBoxes() const;
     std::array<QWidget *, 8> ModeInputs() const;
 
-    // A new end of the resources range typed into the edit being left; false
-    // when the range is refused.
-    bool TakeTypedRange(Quelmar::TEdit *left);
+    // A new end of the resources range typed into the edit being left.
+    void TakeTypedRange(Quelmar::TEdit *left);
 
     // The values that Reset writes back from the snapshot, and opening a file
     // from the file's live values.
@@ -184,4 +183,5 @@ private:
     bool m_placed = false;
     int m_handlersRunning = 0;
     TQuelmarDocument *m_document = nullptr;
+    bool m_rangeRefused = false; // the last typed range was refused
 };

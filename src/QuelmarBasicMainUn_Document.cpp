@@ -122,19 +122,14 @@ void TQuelmarMainFm::Restore(const TEstimate &estimate)
     ShowCalibrationMarks();
 
     // A range the user typed before is gone: leaving its edit checks nothing.
-    ResourcesLowEd->TakePendingExit();
-    ResourcesHighEd->TakePendingExit();
+    ResourcesLowEd->DropPendingExit();
+    ResourcesHighEd->DropPendingExit();
 }
 
 bool TQuelmarMainFm::CheckTypedRange()
 {
-    for (TEdit *edit : {ResourcesLowEd, ResourcesHighEd}) {
-        if (edit->TakePendingExit()) {
-            bool taken = false;
-            const bool checked = RunUserAction([&] { taken = TakeTypedRange(edit); }) && taken;
-            ShowCalibrationMarks();
-            return checked;
-        }
-    }
-    return true;
+    // The commit of a slider move: the exit of the edit that holds the focus
+    // runs now, the focus staying. Its box is part of the saving.
+    m_rangeRefused = false;
+    return RunUserAction([this] { CommitFocusedEdit(this); }) && !m_rangeRefused;
 }

@@ -43,7 +43,7 @@ void TQuelmarMainFm::ResourcesLowEdExit(QObject *)
     TakeTypedRange(ResourcesLowEd);
 }
 
-bool TQuelmarMainFm::TakeTypedRange(Quelmar::TEdit *left)
+void TQuelmarMainFm::TakeTypedRange(Quelmar::TEdit *left)
 {
     // Both texts are read before anything changes: a text that is not a number
     // leaves both ends as they were.
@@ -54,10 +54,10 @@ bool TQuelmarMainFm::TakeTypedRange(Quelmar::TEdit *left)
                                             : QStringLiteral("Min. værdi må ikke være større end max. værdi"));
         ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
         ResourcesLowEd->setText(FormatFTE(S.ResourcesLowFTE));
-        return false;
+        m_rangeRefused = true;
+        return;
     }
     S.ResourcesHiFTE = high;
     S.ResourcesLowFTE = low;
     left->setText(FormatFTE(left == ResourcesHighEd ? S.ResourcesHiFTE : S.ResourcesLowFTE));
-    return true;
 }

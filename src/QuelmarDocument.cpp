@@ -3,6 +3,7 @@
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarEdit.h"
 #include "QuelmarMenuButton.h"
+#include "QuelmarUserAction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,18 +42,28 @@ QString Shown(const QString &path)
     return QStringLiteral("\u201c") + QDir::toNativeSeparators(path) + QStringLiteral("\u201d");
 }
 
-// A modal box over the window, which gets the activation back when the box
-// closes, also where no window manager hands it back.
+// Runs a modal box or dialog over the window. It is part of the action that
+// raised it: the window gets the activation back as the box's, not as the
+// user's coming back. A box over a window not yet active (a file named on the
+// command line) leaves the window's first activation to the start-up.
+int RunModal(QWidget *window, QDialog &box)
+{
+    const QPointer<QWidget> owner = window;
+    const bool wasActive = window->isActiveWindow();
+    const int result = box.exec();
+    if (wasActive)
+        HandBackAfterBox(owner);
+    else if (owner && owner->isVisible())
+        owner->activateWindow();
+    return result;
+}
+
 QMessageBox::StandardButton Ask(QWidget *window, QMessageBox::Icon icon, const QString &text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault)
 {
-    const QPointer<QWidget> owner = window;
     QMessageBox box(icon, QApplication::applicationName(), text, buttons, window);
     box.setDefaultButton(byDefault);
-    const auto answer = QMessageBox::StandardButton(box.exec());
-    if (owner && owner->isVisible())
-        owner->activateWindow();
-    return answer;
+    return QMessageBox::StandardButton(RunModal(window, box));
 }
 
 QAction *NewAction(QWidget *window, const QString &text, QKeySequence::StandardKey key, const QKeySequence &fallback)
@@ -73,11 +84,12 @@ TQuelmarDocument::TQuelmarDocument(TQuelmarMainFm &window) : QObject(&window), m
 {
     m_caption = window.windowTitle();
 
-    // Right of "?" in the top panel, level with it, clear of every other control.
+    // Right of "?" in the top panel, as large and level with it, clear of
+    // every other control.
     m_button = new TMenuButton(window.TopPanel, [this] { return Menu(); });
     m_button->setObjectName(QStringLiteral("FileMenuBtn"));
     m_button->setText(QStringLiteral("&File"));
-    m_button->setGeometry(616, 22, 60, 25);
+    m_button->setGeometry(616, 22, 49, 25);
     // A click takes the focus as the other buttons do, so that a range typed
     // into an edit is checked first; Tab passes it by.
     m_button->setFocusPolicy(Qt::ClickFocus);
@@ -87,9 +99,9 @@ TQuelmarDocument::TQuelmarDocument(TQuelmarMainFm &window) : QObject(&window), m
     m_saveAs = NewAction(&window, QStringLiteral("Save &As\u2026"), QKeySequence::SaveAs,
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     m_quit = NewAction(&window, QStringLiteral("&Quit"), QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(m_open, &QAction::triggered, this, [this] { ChooseAndOpen(); });
-    connect(m_save, &QAction::triggered, this, [this] { Save(); });
-    connect(m_saveAs, &QAction::triggered, this, [this] { SaveAs(); });
+    connect(m_open, &QAction::triggered, this, [this] { RunUserAction([this] { ChooseAndOpen(); }); });
+    connect(m_save, &QAction::triggered, this, [this] { RunUserAction([this] { Save(); }); });
+    connect(m_saveAs, &QAction::triggered, this, [this] { RunUserAction([this] { SaveAs(); }); });
     connect(m_quit, &QAction::triggered, &window, &QWidget::close);
 
     // A file dropped anywhere on the window, also on an edit that would take
@@ -223,10 +235,7 @@ QString TQuelmarDocument::chooseFile(bool saving)
     dialog.setDefaultSuffix(kSuffix);
     if (saving && !m_path.isEmpty())
         dialog.selectFile(m_path);
-    const QPointer<QWidget> owner = &m_window;
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (owner && owner->isVisible())
-        owner->activateWindow();
+    const bool chosen = RunModal(&m_window, dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
@@ -239,7 +248,7 @@ void TQuelmarDocument::fillRecentMenu()
         QString shown = QDir::toNativeSeparators(path);
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction *action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
-        connect(action, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+        connect(action, &QAction::triggered, this, [this, path] { RunUserAction([&] { OpenRecent(path); }); });
     }
 }
 
@@ -324,7 +333,9 @@ bool TQuelmarDocument::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Close:
-        if (watched == &m_window && !maybeKeepChanges()) {
+        if (watched != &m_window)
+            return false;
+        if (bool keep = false; !RunUserAction([&] { keep = maybeKeepChanges(); }) || !keep) {
             event->ignore();
             return true;
         }
@@ -342,7 +353,7 @@ bool TQuelmarDocument::eventFilter(QObject *watched, QEvent *event)
         static_cast<QDropEvent *>(event)->acceptProposedAction();
         // The drag ends first: the questions and messages of opening wait for it.
         QMetaObject::invokeMethod(
-            this, [this, path] { Open(path); }, Qt::QueuedConnection);
+            this, [this, path] { RunUserAction([&] { Open(path); }); }, Qt::QueuedConnection);
         return true;
     }
     default:

@@ -8,7 +8,7 @@
 
 class QAction;
 class QMenu;
-class QToolButton;
+class QPushButton;
 class TQuelmarMainFm;
 
 // The estimate of the main window as a document: the file menu button with
@@ -42,7 +42,7 @@ public:
     bool SaveTo(const QString &path);
 
     QStringList RecentFiles() const;
-    QToolButton *MenuButton() const { return m_button; }
+    QPushButton *MenuButton() const { return m_button; }
     // The menu of the button, built on first use.
     QMenu *Menu();
     // Items of other parts of the window, below the file's own.
@@ -71,7 +71,7 @@ private:
     bool m_watching = false;
     bool m_checkQueued = false;
 
-    QToolButton *m_button = nullptr;
+    QPushButton *m_button = nullptr;
     QMenu *m_menu = nullptr;
     QMenu *m_recentMenu = nullptr;
     QAction *m_open = nullptr;

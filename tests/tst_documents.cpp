@@ -13,9 +13,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QtTest>
 
 #include <csignal>
@@ -23,6 +23,7 @@
 #include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -83,7 +84,7 @@ void Simulate(TProgram &p)
 
 // The popup menu that a click on the button shows, as its item texts; the menu
 // is closed again with Escape.
-QStringList MenuShownByClick(QToolButton *button)
+QStringList MenuShownByClick(QPushButton *button)
 {
     QStringList items;
     QTimer::singleShot(50, [&] {
@@ -216,7 +217,7 @@ void TestDocuments::startUpAsSpecified()
     }
     // The button stands right of "?", level with it, within the window and
     // clear of every specified control of the top panel.
-    QToolButton *button = Doc(p).MenuButton();
+    QPushButton *button = Doc(p).MenuButton();
     QCOMPARE(button->parentWidget(), fm.TopPanel);
     const QRect help(fm.ButtonPanel->pos() + fm.HelpBtn->pos(), fm.HelpBtn->size());
     QCOMPARE(button->y(), help.y());
@@ -395,8 +396,15 @@ void TestDocuments::badFiles_data()
                                                         << "the value \u201ccontrols.ProjectStartDE.date\u201d is 0099-12-31, outside the dates that the date edits hold";
     QTest::newRow("a folder") << "folder.quelmar"
                               << "it is a folder, not a file";
-    QTest::newRow("unreadable") << "socket.quelmar"
-                                << "it cannot be read: ";
+    QTest::newRow("a pipe") << "pipe.quelmar"
+                            << "it is not a plain file but a device, a pipe or a socket";
+    QTest::newRow("a socket") << "socket.quelmar"
+                              << "it is not a plain file but a device, a pipe or a socket";
+    // Files that no one opens or reads, root included.
+    QTest::newRow("unreadable") << "/proc/sys/vm/compact_memory"
+                                << "it cannot be read: Permission denied";
+    QTest::newRow("reading fails") << "/proc/self/mem"
+                                   << "it cannot be read: Input/output error";
     QTest::newRow("empty") << "empty.quelmar"
                            << "it is empty";
     QTest::newRow("larger than 1 MiB") << "large.quelmar"
@@ -411,7 +419,9 @@ void TestDocuments::badFiles()
     QFETCH(QString, reason);
     const QString good = savedSimulation(QStringLiteral("good.quelmar"));
     const QByteArray json = Read(good);
-    const QString bad = path(name);
+    const QString bad = name.startsWith(u'/') ? name : path(name);
+    if (!QFileInfo::exists(bad) && name.startsWith(u'/'))
+        QSKIP("this system has no such file");
     std::optional<TSocketFile> socket;
     if (name == QLatin1String("notes.quelmar"))
         Write(bad, "Scope;Quality\n80;40\n");
@@ -431,6 +441,8 @@ void TestDocuments::badFiles()
         Write(bad, Changed(json, QStringLiteral("controls.ProjectStartDE.date"), QJsonArray{QStringLiteral("0099-12-31"), QStringLiteral("0")}));
     else if (name == QLatin1String("folder.quelmar"))
         QVERIFY(QDir(m_dir->path()).mkdir(name));
+    else if (name == QLatin1String("pipe.quelmar"))
+        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
     else if (name == QLatin1String("socket.quelmar"))
         QVERIFY(socket.emplace(bad).bound());
     else if (name == QLatin1String("empty.quelmar"))

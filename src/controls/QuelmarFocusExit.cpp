@@ -46,14 +46,6 @@ void TFocusExit::CommitPendingExit()
     m_pending = false;
 }
 
-bool TFocusExit::TakePendingExit()
-{
-    if (!HasPendingExit())
-        return false;
-    m_pending = false;
-    return true;
-}
-
 void TFocusExit::raiseExit(QWidget *self)
 {
     const bool pending = m_pending;

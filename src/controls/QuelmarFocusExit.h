@@ -24,12 +24,13 @@ public:
     // passes through to the caller's user action and leaves the check pending.
     void CommitPendingExit();
 
-    // Whether leaving would run the exit.
+    // Whether leaving would run the exit: the user entered the control (and
+    // typed, it may be) and its exit has not run on what it holds.
     bool HasPendingExit() const { return m_entered && m_pending; }
-    // Takes the exit that leaving would run, for the caller to run in its
-    // place while the focus stays: true if there was one. What the user types
-    // next makes it pending again.
-    bool TakePendingExit();
+
+    // The program replaced what the user typed: leaving checks nothing until
+    // the user edits again.
+    void DropPendingExit() { m_pending = false; }
 
 protected:
     TFocusExit() = default;

@@ -2,15 +2,14 @@
 
 #include <QEvent>
 #include <QMenu>
-#include <QStyleOptionToolButton>
+#include <QStyleOptionButton>
 
 namespace Quelmar {
 
 TMenuButton::TMenuButton(QWidget *parent, std::function<QMenu *()> buildMenu)
-    : QToolButton(parent), m_buildMenu(std::move(buildMenu))
+    : QPushButton(parent), m_buildMenu(std::move(buildMenu))
 {
-    setPopupMode(QToolButton::InstantPopup);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setAutoDefault(false);
 }
 
 bool TMenuButton::event(QEvent *event)
@@ -27,13 +26,13 @@ bool TMenuButton::event(QEvent *event)
     default:
         break;
     }
-    return QToolButton::event(event);
+    return QPushButton::event(event);
 }
 
-void TMenuButton::initStyleOption(QStyleOptionToolButton *option) const
+void TMenuButton::initStyleOption(QStyleOptionButton *option) const
 {
-    QToolButton::initStyleOption(option);
-    option->features |= QStyleOptionToolButton::HasMenu;
+    QPushButton::initStyleOption(option);
+    option->features |= QStyleOptionButton::HasMenu;
 }
 
 } // namespace Quelmar

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QToolButton>
+#include <QPushButton>
 
 #include <functional>
 
@@ -10,7 +10,7 @@ namespace Quelmar {
 
 // A button that drops down a menu. The menu is built when the user first
 // reaches for it (pointer, focus, a key or its shortcut), not with the window.
-class TMenuButton : public QToolButton {
+class TMenuButton : public QPushButton {
     Q_OBJECT
 
 public:
@@ -19,7 +19,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     // Drawn as a menu button also before its menu exists.
-    void initStyleOption(QStyleOptionToolButton *option) const override;
+    void initStyleOption(QStyleOptionButton *option) const override;
 
 private:
     std::function<QMenu *()> m_buildMenu;

@@ -42,13 +42,18 @@ void ShowModalBox(QMessageBox::Icon icon, const QString &title, const QString &t
     const QPointer<QWidget> owner = QApplication::activeWindow();
     QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
     box.exec();
+    HandBackAfterBox(owner);
+}
+
+} // namespace
+
+void HandBackAfterBox(QWidget *owner)
+{
     if (owner && owner->isVisible()) {
         owner->setProperty(kBoxReturn, true);
         owner->activateWindow();
     }
 }
-
-} // namespace
 
 void ShowMessage(const QString &text)
 {

@@ -34,6 +34,11 @@ void ShowErrorDialog(const QString &message);
 // once, after the application object exists.
 void InstallHintFilter();
 
+// After a modal box or dialog over the window closed: the window is active
+// again, also where no window manager hands it back, and knows that this
+// activation is the box handing it back.
+void HandBackAfterBox(QWidget *owner);
+
 // Whether the window's activation is the one that a closed box hands back;
 // answers true once per box. The window's next deactivation drops what was
 // not taken.

@@ -714,6 +714,9 @@ TEstimate ReadEstimateFile(const QString &path)
     const QFileInfo info(path);
     if (info.isDir())
         Fail(QStringLiteral("it is a folder, not a file"));
+    // A pipe would wait for a writer: nothing but a plain file is opened.
+    if (info.exists() && !info.isFile())
+        Fail(QStringLiteral("it is not a plain file but a device, a pipe or a socket"));
     if (info.size() > kEstimateFileLimit)
         Fail(QStringLiteral("it is larger than 1 MiB; an estimate takes a few kilobytes"));
     QFile file(path);

@@ -77,8 +77,9 @@ bool SameEstimate(const TEstimate &a, const TEstimate &b);
 // scale the new format.
 TEstimate InLocale(const TEstimate &estimate, const TFormatSettings &settings);
 
-// Reads a file: refuses a folder, an unreadable, empty or larger file than
-// kEstimateFileLimit, then parses it. Raises EEstimateFileError.
+// Reads a file: refuses a folder, a device, pipe or socket, an unreadable or
+// empty file and one larger than kEstimateFileLimit, then parses it. Raises
+// EEstimateFileError.
 TEstimate ReadEstimateFile(const QString &path);
 // Writes the file atomically: the old file stays as it was unless the whole new
 // one has been written. Raises EEstimateFileError with the system's reason.
