@@ -252,7 +252,12 @@ void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &fact
 bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &estimateFile,
                     const QDateTime &exportedAt, QString *reason)
 {
-    if (!estimateFile.isEmpty() && QFileInfo(path) == QFileInfo(estimateFile)) {
+    const QFileInfo target(path);
+    const QFileInfo estimate(estimateFile);
+    const bool overEstimate = target.exists() && estimate.exists()
+        ? target.canonicalFilePath() == estimate.canonicalFilePath()
+        : QDir::cleanPath(target.absoluteFilePath()) == QDir::cleanPath(estimate.absoluteFilePath());
+    if (!estimateFile.isEmpty() && overEstimate) {
         *reason = QStringLiteral("that is the estimate's own file");
         return false;
     }

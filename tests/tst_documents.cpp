@@ -240,7 +240,7 @@ void TestDocuments::menuHoldsTheFileItems()
 {
     TProgram p;
     const QStringList items = MenuShownByClick(Doc(p).MenuButton());
-    QCOMPARE(items, (QStringList{QStringLiteral("&Open\u2026\tCtrl+O"), QStringLiteral("Open &Recent"), QStringLiteral("-"), QStringLiteral("&Save\tCtrl+S"), QStringLiteral("Save &As\u2026\tCtrl+Shift+S")}));
+    QCOMPARE(items, (QStringList{QStringLiteral("&Open\u2026\tCtrl+O"), QStringLiteral("Open &Recent"), QStringLiteral("-"), QStringLiteral("&Save\tCtrl+S"), QStringLiteral("Save &As\u2026\tCtrl+Shift+S"), QStringLiteral("-"), QStringLiteral("&Export Report\u2026\tCtrl+E"), QStringLiteral("&Print\u2026\tCtrl+P")}));
     QVERIFY(!Doc(p).Menu()->actions().at(1)->isEnabled()); // no recent file yet
 }
 
@@ -744,8 +744,8 @@ void TestDocuments::commandLine_data()
     QTest::newRow("two files") << QStringList{QStringLiteral("a.quelmar"), QStringLiteral("b.quelmar")} << true << 1
                                << "QuelmarBasic: give at most one file to open\n"
                                << "";
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("--report")} << true << 1
-                                    << "QuelmarBasic: Unknown option 'report'.\n"
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << true << 1
+                                    << "QuelmarBasic: Unknown option 'frobnicate'.\n"
                                     << "";
 }
 

@@ -14,6 +14,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -117,6 +118,9 @@ private slots:
         // The file dialog keeps its folders in the settings: the test's own.
         QStandardPaths::setTestModeEnabled(true);
         InitTestApplication();
+        // The recent files of the estimates opened here stay apart from those
+        // of other suites running at the same time.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
     }
 
     void figuresOfAScriptedSession_data();
@@ -142,8 +146,7 @@ private:
         p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
         p.move(p.main->ScopeTB, 20);
         const QString path = m_dir.filePath(name);
-        if (!p.main->Document().SaveTo(path))
-            qFatal("cannot save %s", qPrintable(path));
+        Quelmar::WriteEstimateFile(path, p.main->Capture());
         return path;
     }
 
