@@ -181,6 +181,7 @@ private slots:
     void cleanupTestCase() { QAccessible::installUpdateHandler(nullptr); }
 
     void everyObjectIsNamedOnceAndDescribed();
+    void windowsGroupsResultsAndLabels_data();
     void windowsGroupsResultsAndLabels();
     void slidersReadInTheUsersUnits_data();
     void slidersReadInTheUsersUnits();
@@ -252,9 +253,23 @@ void TestAccessibility::everyObjectIsNamedOnceAndDescribed()
     QCOMPARE(Name(p.main->TotalWorkdaysTB), QStringLiteral("Workdays scale"));
 }
 
+void TestAccessibility::windowsGroupsResultsAndLabels_data()
+{
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("a screen reader listens from the start") << true;
+    // Qt makes interfaces for its events while the window is built, also when
+    // no assistive technology listens yet.
+    QTest::newRow("a screen reader comes later") << false;
+}
+
 void TestAccessibility::windowsGroupsResultsAndLabels()
 {
+    QFETCH(bool, listening);
+
+    QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    platform->setActive(listening);
     TProgram p;
+    platform->setActive(true);
     TQuelmarMainFm &w = *p.main;
     for (QWidget *window : {static_cast<QWidget *>(&w), static_cast<QWidget *>(p.help.get())}) {
         QCOMPARE(Iface(window)->role(), QAccessible::Window);

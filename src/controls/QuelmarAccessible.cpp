@@ -30,10 +30,9 @@ TExposed ExposedAs(const QObject *object)
 void Expose(QWidget *widget, TExposed as)
 {
     widget->setProperty(kExposedAs, int(as));
-    // An interface made before the mark, for an event while the window was
-    // built, would keep Qt's view of the widget.
-    if (!QAccessible::isActive())
-        return;
+    // Qt makes interfaces for its events while the window is built, also
+    // before any assistive technology listens; one made before the mark would
+    // keep Qt's view of the widget.
     if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
