@@ -193,6 +193,7 @@ private slots:
     void everySliderByKeyboard_data();
     void everySliderByKeyboard();
     void tabFromARangeEditToItsSliderRunsTheExit();
+    void keyboardAloneRunsASimulation();
     void focusMoveAskedForRunsTheExitAfterTheCall_data();
     void focusMoveAskedForRunsTheExitAfterTheCall();
     void switchIsACheckBoxToggledLikeAClick_data();
@@ -648,6 +649,58 @@ void TestAccessibility::tabFromARangeEditToItsSliderRunsTheExit()
     TypeWithoutLeaving(w.ResourcesHighEd, QStringLiteral("abc"));
     QTest::keyClick(w.ResourcesHighEd, Qt::Key_Tab);
     QCOMPARE(Seen(closer.seen), QStringList{QStringLiteral("Error|'abc' is not a valid floating point value.|3")});
+}
+
+// Calibrate, switch, unlock two parameters, simulate and reset, with keys only.
+void TestAccessibility::keyboardAloneRunsASimulation()
+{
+    TProgram p;
+    TQuelmarMainFm &w = *p.main;
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.ProjectStartDE));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("ScopeTB"));
+    for (int i = 0; i < 2; ++i)
+        press(Qt::Key_PageDown);
+    QCOMPARE(w.ScopePercentageEd->text(), QStringLiteral("80%"));
+
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("SimulationSw"));
+    press(Qt::Key_Space);
+    QVERIFY(p.state().Simulating);
+    QCOMPARE(focused(), QStringLiteral("SimulationSw"));
+
+    // Reset, "?", the quality lock, then round to the time lock.
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("TimeLockCB"));
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("ScopeLockCB"));
+    press(Qt::Key_Space);
+    QCOMPARE(w.UserInfoLb->text(), QStringLiteral("Simulate by moving sliders up and down"));
+
+    // Back to the scope slider, now unlocked: scope up, the end date follows.
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(focused(), QStringLiteral("ScopeTB"));
+    const QString duration = w.DurationEd->text();
+    press(Qt::Key_PageUp);
+    QCOMPARE(w.ScopePercentageEd->text(), QStringLiteral("90%"));
+    QVERIFY(w.DurationEd->text().toInt() > duration.toInt());
+
+    // Reset brings the calibrated scope back.
+    for (int i = 0; i < 20 && focused() != QLatin1String("ResetBtn"); ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("ResetBtn"));
+    press(Qt::Key_Space);
+    QCOMPARE(w.ScopePercentageEd->text(), QStringLiteral("80%"));
+    QCOMPARE(w.DurationEd->text(), duration);
 }
 
 void TestAccessibility::focusMoveAskedForRunsTheExitAfterTheCall_data()

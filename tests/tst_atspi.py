@@ -7,6 +7,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 CALL_LIMIT = 2.0  # seconds that a call may take; the bus gives up after 25
 
@@ -79,7 +80,10 @@ def action(node, name):
 
 def timed(what, call):
     started = time.monotonic()
-    call()
+    try:
+        call()
+    except GLib.GError as error:
+        fail("%s got no answer: the call waited on the program (%s)" % (what, error.message))
     took = time.monotonic() - started
     check(took < CALL_LIMIT, "%s took %.1f s: the call waited on the program" % (what, took))
 

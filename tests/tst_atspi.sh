@@ -37,7 +37,7 @@ dbus-run-session -- sh -c '
     QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$2/program.log" 2>&1 &
     app=$!
     status=0
-    /usr/bin/python3 "$3/tst_atspi.py" || status=$?
+    /usr/bin/python3 "$3/tst_atspi.py" 2>&1 || status=$?
     kill "$app" "$wm" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
     exit "$status"
