@@ -6,7 +6,6 @@
 
 using namespace Quelmar;
 
-
 void TQuelmarMainFm::CalculatePercentageFromScopeSlider()
 {
     const std::int64_t value = Round(ScopeTB->Value());

@@ -238,7 +238,7 @@ void TestAccessibility::everyObjectIsNamedOnceAndDescribed()
                 continue;
             if (QAccessibleInterface *other = named.value(name)) {
                 const bool labels = Related(iface, QAccessible::Label).contains(other)
-                                 || Related(other, QAccessible::Label).contains(iface);
+                    || Related(other, QAccessible::Label).contains(iface);
                 QVERIFY2(labels, qPrintable(name));
             }
             named.insert(name, iface);
@@ -280,8 +280,12 @@ void TestAccessibility::windowsGroupsResultsAndLabels()
     // Each parameter's panel is a group named and labelled by its title; the
     // other panels are unnamed groups, and no panel passes for a window.
     const QList<std::pair<QFrame *, QString>> groups = {
-        {w.TimePanel, "Time"}, {w.ScopePanel, "Scope"}, {w.ResourcesPanel, "Resources"},
-        {w.QualityPanel, "Quality"}, {w.BottomPanel, "Workdays"}};
+        {w.TimePanel, "Time"},
+        {w.ScopePanel, "Scope"},
+        {w.ResourcesPanel, "Resources"},
+        {w.QualityPanel, "Quality"},
+        {w.BottomPanel, "Workdays"},
+    };
     for (const auto &[panel, name] : groups) {
         QCOMPARE(Iface(panel)->role(), QAccessible::Grouping);
         QCOMPARE(Name(panel), name);
@@ -579,9 +583,12 @@ void TestAccessibility::everySliderByKeyboard()
     };
     const auto by = [](float units) { return [units](float v) { return std::clamp(v + units, 0.0f, 100.0f); }; };
     const QList<TStep> steps = {
-        {Qt::Key_Down, by(1), false},       {Qt::Key_PageDown, by(10), false},
-        {Qt::Key_Up, by(-1), true},         {Qt::Key_PageUp, by(-10), true},
-        {Qt::Key_Home, by(100), false},     {Qt::Key_End, by(-100), true},
+        {Qt::Key_Down, by(1), false},
+        {Qt::Key_PageDown, by(10), false},
+        {Qt::Key_Up, by(-1), true},
+        {Qt::Key_PageUp, by(-10), true},
+        {Qt::Key_Home, by(100), false},
+        {Qt::Key_End, by(-100), true},
     };
 
     QList<float> wanted;

@@ -20,7 +20,12 @@ namespace {
 // How the program exposes a widget that Qt would present otherwise.
 constexpr char kExposedAs[] = "quelmarExposedAs";
 constexpr char kGroupTitle[] = "quelmarGroupTitle";
-enum class TExposed { StatusLine = 1, Window, Group, Result };
+enum class TExposed {
+    StatusLine = 1,
+    Window,
+    Group,
+    Result,
+};
 
 TExposed ExposedAs(const QObject *object)
 {

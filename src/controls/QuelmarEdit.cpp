@@ -22,7 +22,8 @@ void TEdit::focusOutEvent(QFocusEvent *event)
     // An assistive technology that moved the focus waits for its call to
     // return: the exit, and a box that it raises, come after.
     if (TAssistiveCall::Running()) {
-        QMetaObject::invokeMethod(this, [this, reason] { focusLeft(this, reason); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, reason] { focusLeft(this, reason); }, Qt::QueuedConnection);
         return;
     }
     focusLeft(this, reason);
