@@ -32,8 +32,19 @@ export DISPLAY
 # Qt's bridge is switched on as it is for a screen reader's user.
 status=0
 dbus-run-session -- sh -c '
-    openbox --sm-disable >"$2/openbox.log" 2>&1 &
+    # The window manager activates the new window as a desktop does; the
+    # program starts once the window manager runs.
+    openbox --sm-disable --startup "touch $2/wm-ready" >"$2/openbox.log" 2>&1 &
     wm=$!
+    i=0
+    while [ ! -e "$2/wm-ready" ]; do
+        i=$((i + 1))
+        if [ "$i" -gt 100 ]; then
+            echo "openbox did not start:" && cat "$2/openbox.log"
+            exit 1
+        fi
+        sleep 0.1
+    done
     QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$2/program.log" 2>&1 &
     app=$!
     status=0
