@@ -432,6 +432,11 @@ void TestAccessibility::sliderValueSetByAssistiveTechnologyIsAUsersMove_data()
     QTest::newRow("resources move scope in simulation") << "ResourcesTB" << TSetUp([](TProgram &p) {
         p.simulate(p.main->ResourcesLockCB, p.main->ScopeLockCB);
     }) << 20.0 << 33.0f << 0;
+    // A typed range end is committed with the move, and the quantity maps with
+    // the range it leaves: 12 of 0 to 25 FTE.
+    QTest::newRow("resources with a new high end typed") << "ResourcesTB" << TSetUp([](TProgram &p) {
+        TypeWithoutLeaving(p.main->ResourcesHighEd, QStringLiteral("25"));
+    }) << 12.0 << 52.0f << 0;
     // The low end is read with the move: the error dialog, and the edit keeps
     // the focus.
     QTest::newRow("resources with a low end that is no number") << "ResourcesTB" << TSetUp([](TProgram &p) {
@@ -656,6 +661,7 @@ void TestAccessibility::tabFromARangeEditToItsSliderRunsTheExit()
     TypeWithoutLeaving(w.ResourcesHighEd, QStringLiteral("abc"));
     QTest::keyClick(w.ResourcesHighEd, Qt::Key_Tab);
     QCOMPARE(Seen(closer.seen), QStringList{QStringLiteral("Error|'abc' is not a valid floating point value.|3")});
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.ResourcesTB));
 }
 
 // Calibrate, switch, unlock two parameters, simulate and reset, with keys only.

@@ -107,17 +107,14 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
-    QVariant currentValue() const override
-    {
-        return bar()->Reading.quantity ? bar()->Reading.quantity() : double(bar()->Value());
-    }
-    QVariant minimumValue() const override { return std::min(least(), most()); }
-    QVariant maximumValue() const override { return std::max(least(), most()); }
+    QVariant currentValue() const override { return bar()->Quantity(); }
+    QVariant minimumValue() const override { return std::min(bar()->LeastQuantity(), bar()->MostQuantity()); }
+    QVariant maximumValue() const override { return std::max(bar()->LeastQuantity(), bar()->MostQuantity()); }
     // The quantity of one unit of the bar: what Up and Down change.
     QVariant minimumStepSize() const override
     {
         const double span = double(bar()->Max()) - double(bar()->Min());
-        return span == 0.0 ? 0.0 : std::abs(most() - least()) / std::abs(span);
+        return span == 0.0 ? 0.0 : std::abs(bar()->MostQuantity() - bar()->LeastQuantity()) / std::abs(span);
     }
 
     // An assistive technology moving the thumb for a user who cannot drag:
@@ -125,18 +122,10 @@ public:
     void setCurrentValue(const QVariant &value) override
     {
         bool ok = false;
-        double wanted = value.toDouble(&ok);
+        const double wanted = value.toDouble(&ok);
         if (!ok || std::isnan(wanted) || bar()->IsDisplayOnly() || !TakesUserInput(bar()))
             return;
-        const double lowest = minimumValue().toDouble();
-        const double highest = maximumValue().toDouble();
-        if (wanted < lowest)
-            wanted = lowest;
-        if (wanted > highest)
-            wanted = highest;
-        Later(bar(), [wanted](TTrackBar *b) {
-            b->UserSetValue(b->Reading.valueFor ? b->Reading.valueFor(wanted) : float(wanted));
-        });
+        Later(bar(), [wanted](TTrackBar *b) { b->UserSetQuantity(wanted); });
     }
 
     QStringList actionNames() const override
@@ -153,7 +142,7 @@ public:
         if (name == increaseAction() || name == decreaseAction()) {
             if (bar()->IsDisplayOnly() || !TakesUserInput(bar()))
                 return;
-            const double rises = most() < least() ? -1.0 : 1.0;
+            const double rises = bar()->MostQuantity() < bar()->LeastQuantity() ? -1.0 : 1.0;
             const double units = name == increaseAction() ? rises : -rises;
             Later(bar(), [units](TTrackBar *b) { b->UserStep(units); });
         } else if (name == setFocusAction()) {
@@ -166,21 +155,6 @@ public:
 
 private:
     TTrackBar *bar() const { return static_cast<TTrackBar *>(widget()); }
-
-    // The quantities at the lower and the upper end as the user sees them:
-    // unread, the stored value, which on a vertical bar grows downward.
-    double least() const
-    {
-        if (bar()->Reading.least)
-            return bar()->Reading.least();
-        return bar()->Orientation() == Qt::Vertical ? bar()->Max() : bar()->Min();
-    }
-    double most() const
-    {
-        if (bar()->Reading.most)
-            return bar()->Reading.most();
-        return bar()->Orientation() == Qt::Vertical ? bar()->Min() : bar()->Max();
-    }
 };
 
 class TSwitchAccessible : public QAccessibleWidget {

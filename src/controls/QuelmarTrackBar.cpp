@@ -52,7 +52,7 @@ void TTrackBar::announceValue()
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleValueChangeEvent changed(this, Reading.quantity ? Reading.quantity() : double(m_value));
+    QAccessibleValueChangeEvent changed(this, Quantity());
     QAccessible::updateAccessibility(&changed);
 }
 
@@ -77,10 +77,50 @@ void TTrackBar::SetOrientation(Qt::Orientation orientation)
 
 bool TTrackBar::UserSetValue(float value)
 {
+    return userMove([value] { return value; });
+}
+
+bool TTrackBar::userMove(const std::function<float()> &value)
+{
     return RunUserAction([&] {
         CommitFocusedEdit(this);
-        SetValue(value);
+        SetValue(value());
     });
+}
+
+bool TTrackBar::UserSetQuantity(double quantity)
+{
+    // Mapped after the commit, with the range that the committed edit leaves.
+    return userMove([&] {
+        const double least = std::min(LeastQuantity(), MostQuantity());
+        const double most = std::max(LeastQuantity(), MostQuantity());
+        double kept = quantity;
+        if (!(kept >= least))
+            kept = least;
+        if (kept > most)
+            kept = most;
+        return Reading.valueFor ? Reading.valueFor(kept) : ToSingle(kept);
+    });
+}
+
+double TTrackBar::Quantity() const
+{
+    return Reading.quantity ? Reading.quantity() : double(m_value);
+}
+
+// Unread, the stored value, which on a vertical bar grows downward.
+double TTrackBar::LeastQuantity() const
+{
+    if (Reading.least)
+        return Reading.least();
+    return m_orientation == Qt::Vertical ? m_max : m_min;
+}
+
+double TTrackBar::MostQuantity() const
+{
+    if (Reading.most)
+        return Reading.most();
+    return m_orientation == Qt::Vertical ? m_min : m_max;
 }
 
 bool TTrackBar::UserStep(double units)

@@ -66,6 +66,12 @@ public:
     };
     TReading Reading;
     bool IsDisplayOnly() const { return Reading.quantity && !Reading.valueFor; }
+    double Quantity() const;
+    double LeastQuantity() const;
+    double MostQuantity() const;
+    // A user's move to the value that stands for a quantity, kept within the
+    // quantities at the ends.
+    bool UserSetQuantity(double quantity);
 
     // Geometry shared by painting, the mouse and the tests: where the thumb's
     // centre stands for a value, and the value a pointer position stands for.
@@ -107,6 +113,7 @@ private:
     bool pointerOnTrack(const QPointF &point) const;
     void stepTowardPointer();
     void stopPress();
+    bool userMove(const std::function<float()> &value);
     void announceValue();
     void paintFocusFrame(QPainter &painter) const;
 
