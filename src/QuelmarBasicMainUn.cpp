@@ -23,6 +23,7 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
     bindEvents();
     SetMarkTexts();
     FitForDesktop(*this); // names for assistive technologies, sharp pictures
+    SetSliderReadings();
     FormCreate(this);
     m_document = new TQuelmarDocument(*this);
     AddReportItems();
