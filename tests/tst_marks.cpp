@@ -125,6 +125,14 @@ void TestMarks::markStandsAtTheCalibratedValue()
     p.move(bar, calibrated > 50 ? 10.0f : 90.0f);
     QCOMPARE(MarkRow(bar, ratio), std::optional(expected));
 
+    // The focus frame goes round the bar, the mark stays inside it.
+    bar->setFocus(Qt::TabFocusReason);
+    QVERIFY(bar->hasFocus());
+    const QImage focused = Drawn(bar, ratio);
+    QCOMPARE(focused.pixelColor(0, focused.height() / 2).rgb(), TTrackBar::FocusFrameColor(bar->palette()).rgb());
+    QCOMPARE(MarkRow(bar, ratio), std::optional(expected));
+    p.main->ProjectStartDE->setFocus(Qt::TabFocusReason);
+
     TProgram::click(p.main->ResetBtn);
     p.move(bar, calibrated > 50 ? 15.0f : 85.0f);
     QCOMPARE(MarkRow(bar, ratio), std::optional(expected));
