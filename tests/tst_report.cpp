@@ -333,6 +333,10 @@ void TestReport::printedPageIsTheSame()
 void TestReport::exportAsksForTheFile()
 {
     TProgram p;
+    p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+    p.move(p.main->ScopeTB, 20);
+    const QStringList screen = Screen(p.main.get());
+    const std::uint64_t state = State(p.main.get());
     const QString estimate = m_dir.filePath(QStringLiteral("Office move.quelmar"));
     const QString pdf = m_dir.filePath(QStringLiteral("Office move.pdf"));
     TBoxCloser boxes;
@@ -340,6 +344,8 @@ void TestReport::exportAsksForTheFile()
     AnswerFileDialog({}, &suggested);
     Quelmar::ExportReport(*p.main, estimate);
     QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(Screen(p.main.get()), screen);
+    QCOMPARE(State(p.main.get()), state);
     // Beside the estimate, named after it.
     QCOMPARE(suggested, pdf);
 
