@@ -22,6 +22,7 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
     VersionAndBuildLb->setText(QStringLiteral("version " QUELMAR_VERSION "-" QUELMAR_BUILD_STAMP));
     bindEvents();
     FitForDesktop(*this); // names for assistive technologies, sharp pictures
+    SetSliderReadings();
     FormCreate(this);
     m_document = new TQuelmarDocument(*this);
 }

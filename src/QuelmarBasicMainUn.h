@@ -121,6 +121,14 @@ private:
     void bindEvents();
     void unbindEvents();
 
+    // The slider values that the program's mappings give for a quantity,
+    // without moving anything.
+    static float SliderValueForPercentage(const Quelmar::TTrackBar *Slider, std::int32_t Percentage);
+    float TimeSliderValueForDuration(std::int32_t Duration) const;
+    float ResourceSliderValueForFTE(float TotalFTE) const;
+    // The sliders and the workdays bar read in the user's units.
+    void SetSliderReadings();
+
     // The change handler of the scope, quality and resources sliders.
     void ParameterSliderChange(TParameter Moved);
     // The propagation of a slider move in simulation mode.

@@ -25,12 +25,17 @@ void TQuelmarMainFm::CalculateResourcesFromResourceSlider()
 
 void TQuelmarMainFm::CalculateResourceSliderFromFTE()
 {
+    ResourcesTB->SetValue(ResourceSliderValueForFTE(S.PT_ResourcesTotalFTE));
+}
+
+float TQuelmarMainFm::ResourceSliderValueForFTE(float TotalFTE) const
+{
     const double max = ResourcesTB->Max();
     const double min = ResourcesTB->Min();
     const double high = S.ResourcesHiFTE;
-    const double fromTop = (high - double(S.PT_ResourcesTotalFTE)) / (high - double(S.ResourcesLowFTE)) * (max - min);
+    const double fromTop = (high - double(TotalFTE)) / (high - double(S.ResourcesLowFTE)) * (max - min);
     // Equal ends give NaN or an infinity, which the track bar puts at Min.
-    ResourcesTB->SetValue(float(Round(fromTop)));
+    return float(Round(fromTop));
 }
 
 void TQuelmarMainFm::ResourcesHighEdExit(QObject *)

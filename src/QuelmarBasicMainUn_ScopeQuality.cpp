@@ -6,22 +6,6 @@
 
 using namespace Quelmar;
 
-namespace {
-
-// The slider value that stands for a whole percentage.
-void PlaceSliderAtPercentage(TTrackBar *slider, std::int32_t percentage)
-{
-    const double max1 = slider->Max();
-    const double min1 = slider->Min();
-    const double max2 = slider->Max();
-    const double min2 = slider->Min();
-    const std::int64_t span = Round(max2 - min2);
-    const std::int64_t fromTop = Div64(Mul64(percentage, span), 100);
-    slider->SetValue(ToSingle((max1 - min1) - double(fromTop)));
-}
-
-} // namespace
-
 void TQuelmarMainFm::CalculatePercentageFromScopeSlider()
 {
     const std::int64_t value = Round(ScopeTB->Value());
@@ -45,12 +29,23 @@ void TQuelmarMainFm::CalculatePercentageFromQualitySlider()
 
 void TQuelmarMainFm::CalculateScopeSliderFromPercentage()
 {
-    PlaceSliderAtPercentage(ScopeTB, S.PT_ScopePercentage);
+    ScopeTB->SetValue(SliderValueForPercentage(ScopeTB, S.PT_ScopePercentage));
 }
 
 void TQuelmarMainFm::CalculateQualitySliderFromPercentage()
 {
-    PlaceSliderAtPercentage(QualityTB, S.PT_QualityPercentage);
+    QualityTB->SetValue(SliderValueForPercentage(QualityTB, S.PT_QualityPercentage));
+}
+
+float TQuelmarMainFm::SliderValueForPercentage(const TTrackBar *Slider, std::int32_t Percentage)
+{
+    const double max1 = Slider->Max();
+    const double min1 = Slider->Min();
+    const double max2 = Slider->Max();
+    const double min2 = Slider->Min();
+    const std::int64_t span = Round(max2 - min2);
+    const std::int64_t fromTop = Div64(Mul64(Percentage, span), 100);
+    return ToSingle((max1 - min1) - double(fromTop));
 }
 
 QString TQuelmarMainFm::ReturnQualityText(std::int32_t QualityPercentage)

@@ -51,12 +51,17 @@ void TQuelmarMainFm::CalculateTimeSliderFromDates()
         S.EndOfScaleDt = IncHour(S.EndOfScaleDt, kEndOfScalePushHours);
         ShowEndOfScale();
     }
+    TimeTb->SetValue(TimeSliderValueForDuration(S.PT_ProjectDuration));
+}
+
+float TQuelmarMainFm::TimeSliderValueForDuration(std::int32_t Duration) const
+{
     const double max = TimeTb->Max();
     const double min = TimeTb->Min();
     const std::int64_t scale = Round(max - min);
-    const std::int32_t scaleDays = Low32(DaysBetween(S.EndOfScaleDt, start));
-    const std::int64_t fromBottom = Div64(Mul64(S.PT_ProjectDuration, scale), Add32(scaleDays, 1));
-    TimeTb->SetValue(ToSingle((max - min) - double(fromBottom)));
+    const std::int32_t scaleDays = Low32(DaysBetween(S.EndOfScaleDt, TDate(StartDate())));
+    const std::int64_t fromBottom = Div64(Mul64(Duration, scale), Add32(scaleDays, 1));
+    return ToSingle((max - min) - double(fromBottom));
 }
 
 void TQuelmarMainFm::ProjectEndDEChange(QObject *)

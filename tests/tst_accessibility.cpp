@@ -1,11 +1,15 @@
 // What an assistive technology finds and does through Qt's accessibility
-// interfaces: names and descriptions, the track bars as sliders and the switch
-// as a check box, values and toggles taken exactly as the user's own moves,
-// the information line announced. And the pictures, sharp at twice the scale
-// and readable in a dark palette.
+// interfaces: names, descriptions, roles and relations, the sliders read in
+// the user's units and the switch as a check box, values, toggles and focus
+// moves taken as the user's own moves once the call has returned, the
+// information line announced; and what a keyboard alone does with every
+// slider. And the pictures, sharp at twice the scale and readable in a dark
+// palette.
+#include "QuelmarAccessible.h"
 #include "QuelmarTestSupport.h"
 
 #include <QAccessible>
+#include <QFrame>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QtGui/private/qguiapplication_p.h>
@@ -16,6 +20,7 @@
 #include <functional>
 
 using namespace QuelmarTest;
+using Quelmar::TAssistiveCall;
 using Quelmar::TCheckBox;
 using Quelmar::TSwitch;
 using Quelmar::TTrackBar;
@@ -122,6 +127,47 @@ void TypeWithoutLeaving(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
+// The screen without the focus marks: where the focus stands is compared apart.
+QStringList Unfocused(QStringList shown)
+{
+    for (QString &line : shown)
+        line.remove(QRegularExpression(QStringLiteral("focus$")));
+    return shown;
+}
+
+QString Name(QObject *object)
+{
+    return Iface(object)->text(QAccessible::Name);
+}
+
+QAccessibleValueInterface *Value(QObject *object)
+{
+    return Iface(object)->valueInterface();
+}
+
+// Every accessible object of a window, the window first.
+QList<QAccessibleInterface *> Tree(QAccessibleInterface *root)
+{
+    QList<QAccessibleInterface *> all{root};
+    for (int i = 0; i < root->childCount(); ++i)
+        all += Tree(root->child(i));
+    return all;
+}
+
+QList<QAccessibleInterface *> Related(QAccessibleInterface *iface, QAccessible::Relation relation)
+{
+    QList<QAccessibleInterface *> found;
+    for (const auto &[other, kind] : iface->relations(relation))
+        found.append(other);
+    return found;
+}
+
+// An assistive technology's call has returned: what it queued runs now.
+void AfterTheCall()
+{
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TSetUp)
@@ -134,11 +180,22 @@ private slots:
     void init() { heard.clear(); }
     void cleanupTestCase() { QAccessible::installUpdateHandler(nullptr); }
 
-    void everyControlIsNamedAndDescribed();
-    void trackBarsAreSliders();
+    void everyObjectIsNamedOnceAndDescribed();
+    void windowsGroupsResultsAndLabels_data();
+    void windowsGroupsResultsAndLabels();
+    void slidersReadInTheUsersUnits_data();
+    void slidersReadInTheUsersUnits();
     void sliderValueSetByAssistiveTechnologyIsAUsersMove_data();
     void sliderValueSetByAssistiveTechnologyIsAUsersMove();
+    void increaseRaisesTheQuantity_data();
+    void increaseRaisesTheQuantity();
     void disabledSliderTakesNoAssistiveValue();
+    void everySliderByKeyboard_data();
+    void everySliderByKeyboard();
+    void tabFromARangeEditToItsSliderRunsTheExit();
+    void keyboardAloneRunsASimulation();
+    void focusMoveAskedForRunsTheExitAfterTheCall_data();
+    void focusMoveAskedForRunsTheExitAfterTheCall();
     void switchIsACheckBoxToggledLikeAClick_data();
     void switchIsACheckBoxToggledLikeAClick();
     void informationLineIsAnnounced();
@@ -159,124 +216,314 @@ void TestAccessibility::initTestCase()
     QVERIFY(QAccessible::isActive());
 }
 
-void TestAccessibility::everyControlIsNamedAndDescribed()
+// No two objects of a window share a name, except a label and what it labels,
+// or a group and its title.
+void TestAccessibility::everyObjectIsNamedOnceAndDescribed()
 {
     TProgram p;
     for (QWidget *window : {static_cast<QWidget *>(p.main.get()), static_cast<QWidget *>(p.help.get())}) {
-        QHash<QPair<int, QString>, QString> names;
         QList<QWidget *> controls = Controls(window);
         for (QLabel *picture : window->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^ImageViewer"))))
             controls.append(picture);
         QVERIFY(controls.size() > 2);
         for (QWidget *control : controls) {
-            QAccessibleInterface *iface = Iface(control);
-            const QString name = iface->text(QAccessible::Name);
-            QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
-            // Two controls of one kind never share a name.
-            const QPair<int, QString> key(iface->role(), name);
-            QVERIFY2(!names.contains(key), qPrintable(control->objectName() + QLatin1String(" and ") + names.value(key)));
-            names.insert(key, control->objectName());
+            QVERIFY2(!Name(control).isEmpty(), qPrintable(control->objectName()));
             if (!control->toolTip().isEmpty())
-                QCOMPARE(iface->text(QAccessible::Description), control->toolTip());
+                QCOMPARE(Iface(control)->text(QAccessible::Description), control->toolTip());
+        }
+        QHash<QString, QAccessibleInterface *> named;
+        for (QAccessibleInterface *iface : Tree(Iface(window))) {
+            const QString name = iface->text(QAccessible::Name);
+            if (name.isEmpty())
+                continue;
+            if (QAccessibleInterface *other = named.value(name)) {
+                const bool labels = Related(iface, QAccessible::Label).contains(other)
+                    || Related(other, QAccessible::Label).contains(iface);
+                QVERIFY2(labels, qPrintable(name));
+            }
+            named.insert(name, iface);
         }
     }
     // A control without a label of its own is named after its parameter.
-    QVERIFY(Iface(p.main->ResourcesLowEd)->text(QAccessible::Name).startsWith(p.main->ResourcesLb->text()));
+    QCOMPARE(Name(p.main->ResourcesLowEd), QStringLiteral("Resources low (FTE)"));
     QVERIFY(!Iface(p.main->ResourcesLowEd)->text(QAccessible::Description).isEmpty());
+    // One word on four objects, told apart.
+    QCOMPARE(Name(p.main->QualityTB), QStringLiteral("Quality slider"));
+    QCOMPARE(Name(p.main->QualityQualityEd), QStringLiteral("Quality rating"));
+    QCOMPARE(Name(p.main->TotalWorkdaysEd), QStringLiteral("Total workdays"));
+    QCOMPARE(Name(p.main->TotalWorkdaysTB), QStringLiteral("Workdays scale"));
 }
 
-void TestAccessibility::trackBarsAreSliders()
+void TestAccessibility::windowsGroupsResultsAndLabels_data()
 {
-    TProgram p;
-    const QList<TTrackBar *> bars = p.main->findChildren<TTrackBar *>();
-    QCOMPARE(bars.size(), 5);
-    for (TTrackBar *bar : bars) {
-        QAccessibleInterface *iface = Iface(bar);
-        QCOMPARE(iface->role(), QAccessible::Slider);
-        QAccessibleValueInterface *value = iface->valueInterface();
-        QVERIFY(value);
-        QCOMPARE(value->currentValue().toDouble(), double(bar->Value()));
-        QCOMPARE(value->minimumValue().toDouble(), 0.0);
-        QCOMPARE(value->maximumValue().toDouble(), 100.0);
-        // A track bar never takes the focus, not even for an assistive technology.
-        QVERIFY(!iface->state().focusable);
-        QVERIFY(!iface->actionInterface() || !iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
-        QCOMPARE(iface->state().disabled, !bar->isEnabled());
-    }
-    QCOMPARE(Iface(p.main->QualityTB)->valueInterface()->currentValue().toDouble(), 60.0);
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("a screen reader listens from the start") << true;
+    // Qt makes interfaces for its events while the window is built, also when
+    // no assistive technology listens yet.
+    QTest::newRow("a screen reader comes later") << false;
+}
 
-    // A value set by the program is heard, with the value.
-    heard.clear();
-    p.main->ScopeTB->SetValue(12.5f);
-    const QList<THeard> changes = HeardFrom(p.main->ScopeTB, QAccessible::ValueChanged);
-    QCOMPARE(changes.size(), 1);
-    QCOMPARE(changes.first().value.toDouble(), 12.5);
+void TestAccessibility::windowsGroupsResultsAndLabels()
+{
+    QFETCH(bool, listening);
+
+    QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    platform->setActive(listening);
+    TProgram p;
+    platform->setActive(true);
+    TQuelmarMainFm &w = *p.main;
+    for (QWidget *window : {static_cast<QWidget *>(&w), static_cast<QWidget *>(p.help.get())}) {
+        QCOMPARE(Iface(window)->role(), QAccessible::Window);
+        QCOMPARE(Name(window), window->windowTitle());
+    }
+
+    // Each parameter's panel is a group named and labelled by its title; the
+    // other panels are unnamed groups, and no panel passes for a window.
+    const QList<std::pair<QFrame *, QString>> groups = {
+        {w.TimePanel, "Time"},
+        {w.ScopePanel, "Scope"},
+        {w.ResourcesPanel, "Resources"},
+        {w.QualityPanel, "Quality"},
+        {w.BottomPanel, "Workdays"},
+    };
+    for (const auto &[panel, name] : groups) {
+        QCOMPARE(Iface(panel)->role(), QAccessible::Grouping);
+        QCOMPARE(Name(panel), name);
+    }
+    QCOMPARE(Related(Iface(w.ScopePanel), QAccessible::Label), QList<QAccessibleInterface *>{Iface(w.ScopeLb)});
+    for (QFrame *panel : {w.TopPanel, w.SwitchPanel, w.ButtonPanel}) {
+        QCOMPARE(Iface(panel)->role(), QAccessible::Grouping);
+        QVERIFY(Name(panel).isEmpty());
+    }
+
+    // Results read as read-only text, though drawn dimmed as ever.
+    for (QLineEdit *result : {w.DurationEd, w.EndOfScaleEd, w.ScopePercentageEd, w.QualityPercentageEd,
+                              w.QualityQualityEd, w.ResourcesMiddleEd, w.ResourcesTotalFTEEd, w.TotalWorkdaysEd}) {
+        QVERIFY(!result->isEnabled());
+        QAccessibleInterface *iface = Iface(result);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QVERIFY(iface->state().readOnly);
+        QVERIFY(!iface->state().disabled);
+        QVERIFY(!iface->state().focusable);
+        QCOMPARE(iface->text(QAccessible::Value), result->text());
+        QAccessibleTextInterface *text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), result->text());
+        QVERIFY(!iface->editableTextInterface());
+        const QRect first = text->characterRect(0);
+        QVERIFY(result->rect().contains(result->mapFromGlobal(first.center())));
+        QCOMPARE(text->offsetAtPoint(first.center()), 0);
+    }
+    QCOMPARE(Iface(w.ScopePercentageEd)->textInterface()->text(0, -1), QStringLiteral("100%"));
+
+    // An edit is labelled by the label beside it, and the label labels it.
+    const QList<std::pair<QWidget *, QList<QLabel *>>> labelled = {
+        {w.ProjectStartDE, {w.ProjectStartLb}},
+        {w.ProjectEndDE, {w.ProjectEndLb}},
+        {w.EndOfScaleEd, {w.EndOfScaleLb}},
+        {w.DurationEd, {w.DurationLb}},
+        {w.ScopePercentageEd, {w.ScopePercentageLb}},
+        {w.QualityPercentageEd, {w.QualityPercentageLb}},
+        {w.QualityQualityEd, {w.QualityQualityLb}},
+        {w.ResourcesTotalFTEEd, {w.ResourcesTotalLb, w.FTELb}},
+        {w.TotalWorkdaysEd, {w.TotalWorkdaysTextLb}},
+        {w.SimulationSw, {w.SimulationLb, w.CalibrationLb}},
+    };
+    for (const auto &[control, labels] : labelled) {
+        QList<QAccessibleInterface *> expected;
+        for (QLabel *label : labels) {
+            expected.append(Iface(label));
+            QVERIFY(Related(Iface(label), QAccessible::Labelled).contains(Iface(control)));
+        }
+        QList<QAccessibleInterface *> found = Related(Iface(control), QAccessible::Label);
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(found, expected);
+    }
+
+    // The switch says the mode.
+    QCOMPARE(Name(w.SimulationSw), QStringLiteral("Mode: Calibration"));
+    p.flipSwitch();
+    QCOMPARE(Name(w.SimulationSw), QStringLiteral("Mode: Simulation"));
+    QVERIFY(!HeardFrom(w.SimulationSw, QAccessible::NameChanged).isEmpty());
+}
+
+void TestAccessibility::slidersReadInTheUsersUnits_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("least");
+    QTest::addColumn<double>("most");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("stored");
+
+    // Started on 1 March 2024: the end of scale is 1 June 2024, 92 days on.
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    QTest::newRow("time") << "TimeTb" << us << 93.0 << 1.0 << 93.0 << 0.92 << "93 days, ends 6/1/2024" << 0.0f;
+    QTest::newRow("scope") << "ScopeTB" << us << 100.0 << 0.0 << 100.0 << 1.0 << "100 %" << 0.0f;
+    QTest::newRow("quality") << "QualityTB" << us << 40.0 << 0.0 << 100.0 << 1.0 << "40 %" << 60.0f;
+    QTest::newRow("resources") << "ResourcesTB" << us << 30.0 << 0.0 << 30.0 << 0.3 << "30.0 FTE" << 0.0f;
+    QTest::newRow("workdays") << "TotalWorkdaysTB" << us << 1674.0 << 0.0 << 2000.0 << 20.0
+                              << "1674 of 2000 workdays" << 84.0f;
+    QTest::newRow("time, German") << "TimeTb" << de << 93.0 << 1.0 << 93.0 << 0.92 << "93 days, ends 01.06.2024"
+                                  << 0.0f;
+    QTest::newRow("resources, German") << "ResourcesTB" << de << 30.0 << 0.0 << 30.0 << 0.3 << "30,0 FTE" << 0.0f;
+}
+
+// The accessible view maps; the track bar's own value stays the stored one.
+void TestAccessibility::slidersReadInTheUsersUnits()
+{
+    QFETCH(QString, slider);
+    QFETCH(QLocale, locale);
+    QFETCH(double, quantity);
+    QFETCH(double, least);
+    QFETCH(double, most);
+    QFETCH(double, step);
+    QFETCH(QString, text);
+    QFETCH(float, stored);
+
+    TProgram p(Day(2024, 3, 1), locale);
+    auto *bar = p.find<TTrackBar>(slider);
+    QAccessibleInterface *iface = Iface(bar);
+    QAccessibleValueInterface *value = iface->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toDouble(), quantity);
+    QCOMPARE(value->minimumValue().toDouble(), least);
+    QCOMPARE(value->maximumValue().toDouble(), most);
+    QCOMPARE(value->minimumStepSize().toDouble(), step);
+    QCOMPARE(iface->text(QAccessible::Value), text);
+    QCOMPARE(bar->property("value").toFloat(), stored);
+    QCOMPARE(bar->Value(), stored);
+
+    const bool gauge = bar == p.main->TotalWorkdaysTB;
+    QCOMPARE(iface->role(), gauge ? QAccessible::ProgressBar : QAccessible::Slider);
+    QCOMPARE(bool(iface->state().focusable), !gauge);
+    QVERIFY(!iface->state().disabled);
+    const QStringList actions = iface->actionInterface()->actionNames();
+    QCOMPARE(actions.contains(QAccessibleActionInterface::increaseAction()), !gauge);
+    QCOMPARE(actions.contains(QAccessibleActionInterface::setFocusAction()), !gauge);
 }
 
 void TestAccessibility::sliderValueSetByAssistiveTechnologyIsAUsersMove_data()
 {
     QTest::addColumn<QString>("slider");
     QTest::addColumn<TSetUp>("setUp");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<float>("value");
     QTest::addColumn<int>("dialogs");
 
+    // The value is the one the program's own mapping gives for the quantity.
     const TSetUp calibration = [](TProgram &) {};
-    QTest::newRow("time, calibration") << "TimeTb" << calibration << 0;
-    QTest::newRow("scope, calibration") << "ScopeTB" << calibration << 0;
-    QTest::newRow("quality, calibration") << "QualityTB" << calibration << 0;
-    QTest::newRow("resources, calibration") << "ResourcesTB" << calibration << 0;
+    QTest::newRow("scope 80 %") << "ScopeTB" << calibration << 80.0 << 20.0f << 0;
+    QTest::newRow("scope 79.6 % is taken as 80 %") << "ScopeTB" << calibration << 79.6 << 20.0f << 0;
+    QTest::newRow("quality 25 %") << "QualityTB" << calibration << 25.0 << 75.0f << 0;
+    QTest::newRow("resources 12 FTE") << "ResourcesTB" << calibration << 12.0 << 60.0f << 0;
+    QTest::newRow("resources below the low end stop there") << "ResourcesTB" << calibration << -5.0 << 100.0f << 0;
+    QTest::newRow("time 47 days") << "TimeTb" << calibration << 47.0 << 50.0f << 0;
+    // The two time mappings are not exact inverses: 61 days place the slider
+    // at 35, which stands for 60 days.
+    QTest::newRow("time 61 days") << "TimeTb" << calibration << 61.0 << 35.0f << 0;
     QTest::newRow("scope moves time in simulation") << "ScopeTB" << TSetUp([](TProgram &p) {
         p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
-    }) << 0;
+    }) << 80.0 << 20.0f << 0;
     QTest::newRow("resources move scope in simulation") << "ResourcesTB" << TSetUp([](TProgram &p) {
         p.simulate(p.main->ResourcesLockCB, p.main->ScopeLockCB);
-    }) << 0;
+    }) << 20.0 << 33.0f << 0;
+    // A typed range end is committed with the move, and the quantity maps with
+    // the range it leaves: 12 of 0 to 25 FTE.
+    QTest::newRow("resources with a new high end typed") << "ResourcesTB" << TSetUp([](TProgram &p) {
+        TypeWithoutLeaving(p.main->ResourcesHighEd, QStringLiteral("25"));
+    }) << 12.0 << 52.0f << 0;
     // The low end is read with the move: the error dialog, and the edit keeps
-    // the focus, so its exit check does not run.
+    // the focus.
     QTest::newRow("resources with a low end that is no number") << "ResourcesTB" << TSetUp([](TProgram &p) {
         TypeWithoutLeaving(p.main->ResourcesLowEd, QStringLiteral("abc"));
-    }) << 1;
+    }) << 12.0 << 60.0f << 1;
 }
 
-// The same move once by dragging the thumb and once through the value
-// interface, in two fresh programs: the screens and the boxes shown match.
+// The same move once as a user's move to the mapped value and once through
+// the value interface, in two fresh programs: the screens and the boxes match.
+// The call itself returns before anything moves.
 void TestAccessibility::sliderValueSetByAssistiveTechnologyIsAUsersMove()
 {
     QFETCH(QString, slider);
     QFETCH(TSetUp, setUp);
+    QFETCH(double, quantity);
+    QFETCH(float, value);
     QFETCH(int, dialogs);
 
-    float dragged = 0;
-    QStringList byMouse;
-    QStringList boxesByMouse;
+    QStringList byUser;
+    QStringList boxesByUser;
     {
         TProgram p;
         setUp(p);
         TBoxCloser closer;
-        auto *bar = p.find<TTrackBar>(slider);
-        const QPoint thumb(bar->width() / 2, int(bar->PositionOfValue(bar->Value())));
-        const QPoint target(thumb.x(), thumb.y() > bar->height() / 2 ? thumb.y() - 77 : thumb.y() + 77);
-        QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
-        QTest::mouseMove(bar, target);
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, target);
-        dragged = bar->Value();
-        byMouse = Screen(p.main.get());
-        boxesByMouse = Seen(closer.seen);
+        p.move(p.find<TTrackBar>(slider), value);
+        byUser = Screen(p.main.get());
+        boxesByUser = Seen(closer.seen);
     }
     TProgram p;
     setUp(p);
     TBoxCloser closer;
     const QStringList before = Screen(p.main.get());
-    Iface(p.find<TTrackBar>(slider))->valueInterface()->setCurrentValue(double(dragged));
-    QCOMPARE(Seen(closer.seen), boxesByMouse);
+    Value(p.find<TTrackBar>(slider))->setCurrentValue(quantity);
+    QCOMPARE(Screen(p.main.get()), before);
+    QVERIFY(closer.seen.isEmpty());
+    AfterTheCall();
+    QCOMPARE(Seen(closer.seen), boxesByUser);
     QCOMPARE(closer.seen.size(), dialogs);
-    QCOMPARE(Screen(p.main.get()), byMouse);
-    QVERIFY(byMouse != before);
+    QCOMPARE(Screen(p.main.get()), byUser);
+    QVERIFY(byUser != before);
     if (dialogs) {
-        QCOMPARE(closer.seen.first().title, QStringLiteral("Error"));
-        QCOMPARE(closer.seen.first().icon, QMessageBox::Critical);
         QCOMPARE(closer.seen.first().text, QStringLiteral("'abc' is not a valid floating point value."));
         QCOMPARE(p.main->focusWidget(), p.main->ResourcesLowEd);
+    } else {
+        // What is read back is what the program shows.
+        const QList<THeard> changes = HeardFrom(p.find<TTrackBar>(slider), QAccessible::ValueChanged);
+        QVERIFY(!changes.isEmpty());
+        QCOMPARE(changes.last().value.toDouble(), Value(p.find<TTrackBar>(slider))->currentValue().toDouble());
     }
+}
+
+void TestAccessibility::increaseRaisesTheQuantity_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<float>("start");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<float>("moved");
+    QTest::addColumn<QString>("text");
+
+    const QString increase = QAccessibleActionInterface::increaseAction();
+    const QString decrease = QAccessibleActionInterface::decreaseAction();
+    QTest::newRow("scope up") << "ScopeTB" << 50.0f << increase << 49.0f << "51 %";
+    QTest::newRow("scope down") << "ScopeTB" << 50.0f << decrease << 51.0f << "49 %";
+    QTest::newRow("quality up") << "QualityTB" << 60.0f << increase << 59.0f << "41 %";
+    QTest::newRow("resources up") << "ResourcesTB" << 50.0f << increase << 49.0f << "15.3 FTE";
+    QTest::newRow("resources down") << "ResourcesTB" << 50.0f << decrease << 51.0f << "14.7 FTE";
+    QTest::newRow("resources at the top stay") << "ResourcesTB" << 0.0f << increase << 0.0f << "30.0 FTE";
+    QTest::newRow("time up") << "TimeTb" << 51.0f << increase << 50.0f << "47 days, ends 4/16/2024";
+    QTest::newRow("time down") << "TimeTb" << 51.0f << decrease << 52.0f << "45 days, ends 4/14/2024";
+}
+
+void TestAccessibility::increaseRaisesTheQuantity()
+{
+    QFETCH(QString, slider);
+    QFETCH(float, start);
+    QFETCH(QString, action);
+    QFETCH(float, moved);
+    QFETCH(QString, text);
+
+    TProgram p;
+    auto *bar = p.find<TTrackBar>(slider);
+    p.move(bar, start);
+    Iface(bar)->actionInterface()->doAction(action);
+    QCOMPARE(bar->Value(), start);
+    AfterTheCall();
+    QCOMPARE(bar->Value(), moved);
+    QCOMPARE(Iface(bar)->text(QAccessible::Value), text);
 }
 
 void TestAccessibility::disabledSliderTakesNoAssistiveValue()
@@ -287,9 +534,216 @@ void TestAccessibility::disabledSliderTakesNoAssistiveValue()
     for (TTrackBar *bar : p.main->findChildren<TTrackBar *>()) {
         QVERIFY(!bar->isEnabled());
         const float before = bar->Value();
-        Iface(bar)->valueInterface()->setCurrentValue(before + 10.0);
+        QAccessibleValueInterface *value = Value(bar);
+        value->setCurrentValue(value->currentValue().toDouble() - 10.0);
+        Iface(bar)->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+        AfterTheCall();
         QCOMPARE(bar->Value(), before);
     }
+}
+
+void TestAccessibility::everySliderByKeyboard_data()
+{
+    QTest::addColumn<QString>("slider");
+    QTest::addColumn<QStringList>("unlocked");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<float>("start");
+
+    QTest::newRow("time") << "TimeTb" << QStringList{} << "ProjectEndDE" << 0.0f;
+    QTest::newRow("scope") << "ScopeTB" << QStringList{} << "TimeTb" << 0.0f;
+    QTest::newRow("quality") << "QualityTB" << QStringList{} << "HelpBtn" << 60.0f;
+    QTest::newRow("resources") << "ResourcesTB" << QStringList{} << "ResourcesHighEd" << 0.0f;
+    QTest::newRow("time moving scope") << "TimeTb" << QStringList{"TimeLockCB", "ScopeLockCB"} << "ProjectEndDE"
+                                       << 0.0f;
+    QTest::newRow("scope moving time") << "ScopeTB" << QStringList{"TimeLockCB", "ScopeLockCB"} << "TimeLockCB"
+                                       << 0.0f;
+    QTest::newRow("quality moving resources") << "QualityTB" << QStringList{"QualityLockCB", "ResourcesLockCB"}
+                                              << "HelpBtn" << 60.0f;
+    QTest::newRow("resources moving quality") << "ResourcesTB" << QStringList{"QualityLockCB", "ResourcesLockCB"}
+                                              << "ResourcesHighEd" << 0.0f;
+}
+
+// Tab reaches the slider after the control before it; each key moves it as
+// the user sees it (up raises the quantity), and leaves the program as a
+// user's move to the same value does. In simulation the moved slider gives
+// way where the other parameter meets its limit.
+void TestAccessibility::everySliderByKeyboard()
+{
+    QFETCH(QString, slider);
+    QFETCH(QStringList, unlocked);
+    QFETCH(QString, before);
+    QFETCH(float, start);
+
+    const auto setUp = [&unlocked](TProgram &p) {
+        if (unlocked.isEmpty())
+            return;
+        p.flipSwitch();
+        for (const QString &lock : unlocked)
+            TProgram::click(p.find<QWidget>(lock));
+    };
+    struct TStep {
+        Qt::Key key;
+        std::function<float(float)> wanted;
+        bool raises;
+    };
+    const auto by = [](float units) { return [units](float v) { return std::clamp(v + units, 0.0f, 100.0f); }; };
+    const QList<TStep> steps = {
+        {Qt::Key_Down, by(1), false},
+        {Qt::Key_PageDown, by(10), false},
+        {Qt::Key_Up, by(-1), true},
+        {Qt::Key_PageUp, by(-10), true},
+        {Qt::Key_Home, by(100), false},
+        {Qt::Key_End, by(-100), true},
+    };
+
+    QList<float> wanted;
+    QList<QStringList> screens;
+    {
+        TProgram p;
+        setUp(p);
+        auto *bar = p.find<TTrackBar>(slider);
+        QCOMPARE(bar->Value(), start);
+        QWidget *previous = nullptr;
+        for (int tabs = 0; tabs < 25 && QApplication::focusWidget() != bar; ++tabs) {
+            previous = QApplication::focusWidget();
+            QTest::keyClick(previous, Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bar));
+        QVERIFY(previous);
+        QCOMPARE(previous->objectName(), before);
+        QVERIFY(Iface(bar)->state().focused);
+
+        QAccessibleValueInterface *value = Value(bar);
+        QSignalSpy changes(bar, &TTrackBar::valueChanged);
+        for (const TStep &step : steps) {
+            const double quantityBefore = value->currentValue().toDouble();
+            wanted.append(step.wanted(bar->Value()));
+            heard.clear();
+            changes.clear();
+            QTest::keyClick(bar, step.key);
+            const double quantity = value->currentValue().toDouble();
+            QVERIFY(step.raises ? quantity > quantityBefore : quantity < quantityBefore);
+            const QList<THeard> said = HeardFrom(bar, QAccessible::ValueChanged);
+            QVERIFY(!said.isEmpty());
+            QCOMPARE(said.last().value.toDouble(), quantity);
+            if (unlocked.isEmpty()) {
+                QCOMPARE(bar->Value(), wanted.last());
+                QCOMPARE(changes.count(), 1);
+                QCOMPARE(said.size(), 1);
+            }
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bar));
+            screens.append(Unfocused(Screen(p.main.get())));
+        }
+    }
+    TProgram p;
+    setUp(p);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        p.move(p.find<TTrackBar>(slider), wanted[i]);
+        QCOMPARE(Unfocused(Screen(p.main.get())), screens[i]);
+    }
+}
+
+// The range edit's exit runs as the focus moves on to the slider, and the
+// keys then move the slider within the range just typed.
+void TestAccessibility::tabFromARangeEditToItsSliderRunsTheExit()
+{
+    TProgram p;
+    TQuelmarMainFm &w = *p.main;
+    TBoxCloser closer;
+    TProgram::typeAndTab(w.ResourcesHighEd, QStringLiteral("25"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.ResourcesTB));
+    QCOMPARE(w.ResourcesHighEd->text(), QStringLiteral("25.0"));
+    QTest::keyClick(w.ResourcesTB, Qt::Key_Down);
+    QCOMPARE(w.ResourcesTotalFTEEd->text(), QStringLiteral("24.8"));
+    QVERIFY(closer.seen.isEmpty());
+
+    // Text that is no number: the error dialog as the focus moves on.
+    TypeWithoutLeaving(w.ResourcesHighEd, QStringLiteral("abc"));
+    QTest::keyClick(w.ResourcesHighEd, Qt::Key_Tab);
+    QCOMPARE(Seen(closer.seen), QStringList{QStringLiteral("Error|'abc' is not a valid floating point value.|3")});
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.ResourcesTB));
+}
+
+// Calibrate, switch, unlock two parameters, simulate and reset, with keys only.
+void TestAccessibility::keyboardAloneRunsASimulation()
+{
+    TProgram p;
+    TQuelmarMainFm &w = *p.main;
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.ProjectStartDE));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("ScopeTB"));
+    for (int i = 0; i < 2; ++i)
+        press(Qt::Key_PageDown);
+    QCOMPARE(w.ScopePercentageEd->text(), QStringLiteral("80%"));
+
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("SimulationSw"));
+    press(Qt::Key_Space);
+    QVERIFY(p.state().Simulating);
+    QCOMPARE(focused(), QStringLiteral("SimulationSw"));
+
+    // Reset, "?", the quality lock, then round to the time lock.
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("TimeLockCB"));
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("ScopeLockCB"));
+    press(Qt::Key_Space);
+    QCOMPARE(w.UserInfoLb->text(), QStringLiteral("Simulate by moving sliders up and down"));
+
+    // Back to the scope slider, now unlocked: scope up, the end date follows.
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(focused(), QStringLiteral("ScopeTB"));
+    const QString duration = w.DurationEd->text();
+    press(Qt::Key_PageUp);
+    QCOMPARE(w.ScopePercentageEd->text(), QStringLiteral("90%"));
+    QVERIFY(w.DurationEd->text().toInt() > duration.toInt());
+
+    // Reset brings the calibrated scope back.
+    for (int i = 0; i < 20 && focused() != QLatin1String("ResetBtn"); ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(focused(), QStringLiteral("ResetBtn"));
+    press(Qt::Key_Space);
+    QCOMPARE(w.ScopePercentageEd->text(), QStringLiteral("80%"));
+    QCOMPARE(w.DurationEd->text(), duration);
+}
+
+void TestAccessibility::focusMoveAskedForRunsTheExitAfterTheCall_data()
+{
+    QTest::addColumn<QString>("target");
+    // Qt's own interface of an edit, and the program's of a slider.
+    QTest::newRow("to the high end") << "ResourcesHighEd";
+    QTest::newRow("to the slider") << "ResourcesTB";
+}
+
+// A screen reader moving the focus waits for its call: the exit of the edit
+// left behind, and the box it raises, come after the call has returned.
+void TestAccessibility::focusMoveAskedForRunsTheExitAfterTheCall()
+{
+    QFETCH(QString, target);
+
+    TProgram p;
+    TBoxCloser closer;
+    TypeWithoutLeaving(p.main->ResourcesLowEd, QStringLiteral("abc"));
+    auto *control = p.find<QWidget>(target);
+    QAccessibleActionInterface *actions = Iface(control)->actionInterface();
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+    {
+        const TAssistiveCall call;
+        actions->doAction(QAccessibleActionInterface::setFocusAction());
+    }
+    QVERIFY(closer.seen.isEmpty());
+    AfterTheCall();
+    QCOMPARE(Seen(closer.seen), QStringList{QStringLiteral("Error|'abc' is not a valid floating point value.|3")});
+    QCOMPARE(p.main->focusWidget(), control);
 }
 
 void TestAccessibility::switchIsACheckBoxToggledLikeAClick_data()
@@ -339,6 +793,9 @@ void TestAccessibility::switchIsACheckBoxToggledLikeAClick()
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     heard.clear();
     actions->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(p.main->SimulationSw->IsChecked(), wasOn);
+    QVERIFY(closer.seen.isEmpty());
+    AfterTheCall();
     QCOMPARE(Seen(closer.seen), boxesByMouse);
     QCOMPARE(Screen(p.main.get()), byMouse);
     QCOMPARE(p.main->SimulationSw->IsChecked(), !wasOn);

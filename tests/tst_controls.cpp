@@ -34,7 +34,11 @@ private slots:
     void trackBarDragSetsFractionalValues();
     void trackBarPressBesideThumbSteps_data();
     void trackBarPressBesideThumbSteps();
-    void trackBarTakesNoFocus();
+    void trackBarTakesTheFocusByTabOnly();
+    void trackBarKeysMoveAsTheUserSees_data();
+    void trackBarKeysMoveAsTheUserSees();
+    void trackBarFocusFrameStandsOut_data();
+    void trackBarFocusFrameStandsOut();
     void checkBoxEventsOnRealChangeOnly();
     void dateEditChangesByWholeDays();
     void dateEditUserPickRaisesChange();
@@ -167,16 +171,128 @@ void TestControls::trackBarPressBesideThumbSteps()
     QCOMPARE(events, shift ? 1 : 10);
 }
 
-void TestControls::trackBarTakesNoFocus()
+void TestControls::trackBarTakesTheFocusByTabOnly()
 {
     TWindow w;
     int exits = 0;
     w.edit->OnExit = [&](QObject *) { ++exits; };
     TProgram::click(w.edit);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.edit));
+    // A press on the track or on the thumb leaves the focus in the edit.
     QTest::mouseClick(w.bar, Qt::LeftButton, {}, QPoint(9, int(w.bar->PositionOfValue(0))));
+    QTest::mouseClick(w.bar, Qt::LeftButton, {}, QPoint(9, 200));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.edit));
     QCOMPARE(exits, 0);
+    // Tab takes it there, and the edit's exit runs.
+    QTest::keyClick(w.edit, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.bar));
+    QCOMPARE(exits, 1);
+    // A bar that only shows a figure is passed over.
+    w.bar->setFocusPolicy(Qt::NoFocus);
+    TProgram::click(w.edit);
+    QTest::keyClick(w.edit, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.edit));
+}
+
+void TestControls::trackBarKeysMoveAsTheUserSees_data()
+{
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<float>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<float>("moved");
+
+    // On a vertical bar Min is at the top: up lowers the value.
+    QTest::newRow("up") << false << 50.0f << int(Qt::Key_Up) << 49.0f;
+    QTest::newRow("down") << false << 50.0f << int(Qt::Key_Down) << 51.0f;
+    QTest::newRow("right as up") << false << 50.0f << int(Qt::Key_Right) << 49.0f;
+    QTest::newRow("left as down") << false << 50.0f << int(Qt::Key_Left) << 51.0f;
+    QTest::newRow("page up") << false << 50.0f << int(Qt::Key_PageUp) << 40.0f;
+    QTest::newRow("page down") << false << 50.0f << int(Qt::Key_PageDown) << 60.0f;
+    QTest::newRow("home to the bottom") << false << 50.0f << int(Qt::Key_Home) << 100.0f;
+    QTest::newRow("end to the top") << false << 50.0f << int(Qt::Key_End) << 0.0f;
+    QTest::newRow("a fraction keeps its fraction") << false << 33.6f << int(Qt::Key_Up) << 32.6f;
+    QTest::newRow("page up stops at the top") << false << 4.0f << int(Qt::Key_PageUp) << 0.0f;
+    QTest::newRow("up at the top") << false << 0.0f << int(Qt::Key_Up) << 0.0f;
+    QTest::newRow("down at the bottom") << false << 100.0f << int(Qt::Key_Down) << 100.0f;
+    QTest::newRow("horizontal: right") << true << 50.0f << int(Qt::Key_Right) << 51.0f;
+    QTest::newRow("horizontal: up") << true << 50.0f << int(Qt::Key_Up) << 51.0f;
+    QTest::newRow("horizontal: page down") << true << 50.0f << int(Qt::Key_PageDown) << 40.0f;
+    QTest::newRow("horizontal: home to the left") << true << 50.0f << int(Qt::Key_Home) << 0.0f;
+    QTest::newRow("horizontal: end to the right") << true << 50.0f << int(Qt::Key_End) << 100.0f;
+}
+
+// Each key press is a user's move: the change event once per real change, and
+// an error of the handler stops at the key, where the error dialog shows it.
+void TestControls::trackBarKeysMoveAsTheUserSees()
+{
+    QFETCH(bool, horizontal);
+    QFETCH(float, start);
+    QFETCH(int, key);
+    QFETCH(float, moved);
+
+    TWindow w;
+    w.bar->SetHorizontal(horizontal);
+    w.bar->SetValue(start);
+    TProgram::click(w.edit);
+    QTest::keyClick(w.edit, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.bar));
+    int events = 0;
+    w.bar->OnChange = [&](QObject *) {
+        ++events;
+        StrToFloat(QStringLiteral("abc"), QStringLiteral("."));
+    };
+    TBoxCloser closer;
+    QTest::keyClick(w.bar, Qt::Key(key));
+    QCOMPARE(w.bar->Value(), moved);
+    const int changes = moved == start ? 0 : 1;
+    QCOMPARE(events, changes);
+    QCOMPARE(closer.seen.size(), changes);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.bar));
+}
+
+void TestControls::trackBarFocusFrameStandsOut_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("highlight");
+    QTest::addColumn<QColor>("frame");
+
+    QTest::newRow("light") << QColor(0xef, 0xef, 0xef) << QColor(Qt::black) << QColor(0x30, 0x8c, 0xc6)
+                           << QColor(0x30, 0x8c, 0xc6);
+    QTest::newRow("dark") << QColor(0x30, 0x30, 0x30) << QColor(Qt::white) << QColor(0x2a, 0x82, 0xda)
+                          << QColor(0x2a, 0x82, 0xda);
+    // A highlight too close to the window's colour gives way to the text colour.
+    QTest::newRow("dark, dark highlight") << QColor(0x30, 0x30, 0x30) << QColor(Qt::white)
+                                          << QColor(0x20, 0x30, 0x50) << QColor(Qt::white);
+    QTest::newRow("light, pale highlight") << QColor(0xef, 0xef, 0xef) << QColor(Qt::black)
+                                           << QColor(0xc0, 0xd8, 0xf0) << QColor(Qt::black);
+}
+
+void TestControls::trackBarFocusFrameStandsOut()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    QFETCH(QColor, highlight);
+    QFETCH(QColor, frame);
+
+    TWindow w;
+    QPalette palette = w.window.palette();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Highlight, highlight);
+    w.window.setPalette(palette);
+    QCOMPARE(TTrackBar::FocusFrameColor(w.bar->palette()), frame);
+
+    const QPoint side(1, w.bar->height() / 2);
+    TProgram::click(w.edit);
+    const QImage unfocused = w.bar->grab().toImage();
+    QTest::keyClick(w.edit, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.bar));
+    const QImage focused = w.bar->grab().toImage();
+    QCOMPARE(focused.pixelColor(side), frame);
+    QVERIFY(unfocused.pixelColor(side) != frame);
+    TProgram::click(w.edit);
+    QCOMPARE(w.bar->grab().toImage(), unfocused);
 }
 
 void TestControls::checkBoxEventsOnRealChangeOnly()

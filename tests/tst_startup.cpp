@@ -9,6 +9,7 @@ using namespace QuelmarTest;
 using Quelmar::TCheckBox;
 using Quelmar::TDateEdit;
 using Quelmar::TEdit;
+using Quelmar::TTrackBar;
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -23,6 +24,7 @@ private slots:
     void hints_data();
     void hints();
     void focusStartsOnStartDate();
+    void tabOrderVisitsEnabledInputs_data();
     void tabOrderVisitsEnabledInputs();
     void editExitRunsOnFocusMoveNotOnDeactivation();
     void helpWindowShowsOnceAndKeepsContent();
@@ -138,7 +140,10 @@ void TestStartup::windowAndControls()
     QCOMPARE(fm.TotalWorkdaysTB->Orientation(), Qt::Horizontal);
     QCOMPARE(fm.TimeTb->property("value").toFloat(), 0.0f);
     QCOMPARE(fm.HelpBtn->text(), QStringLiteral("?"));
-    QCOMPARE(fm.TimeTb->focusPolicy(), Qt::NoFocus);
+    // The sliders take the focus by Tab only; the workdays bar never.
+    for (TTrackBar *slider : {fm.TimeTb, fm.ScopeTB, fm.QualityTB, fm.ResourcesTB})
+        QCOMPARE(slider->focusPolicy(), Qt::TabFocus);
+    QCOMPARE(fm.TotalWorkdaysTB->focusPolicy(), Qt::NoFocus);
 }
 
 void TestStartup::hints_data()
@@ -177,16 +182,44 @@ void TestStartup::focusStartsOnStartDate()
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(program.main->ProjectStartDE));
 }
 
+void TestStartup::tabOrderVisitsEnabledInputs_data()
+{
+    QTest::addColumn<QStringList>("unlocked");
+    QTest::addColumn<QStringList>("cycle");
+
+    // Within each parameter's panel the slider comes after the panel's edits.
+    QTest::newRow("calibration") << QStringList{}
+                                 << QStringList{"ProjectStartDE", "ProjectEndDE", "TimeTb", "ScopeTB",
+                                                "ResourcesLowEd", "ResourcesHighEd", "ResourcesTB",
+                                                "SimulationSw", "HelpBtn", "QualityTB"};
+    QTest::newRow("simulation, time and scope unlocked")
+        << QStringList{"TimeLockCB", "ScopeLockCB"}
+        << QStringList{"ProjectEndDE", "TimeTb", "TimeLockCB", "ScopeTB", "ScopeLockCB", "ResourcesLockCB",
+                       "SimulationSw", "ResetBtn", "HelpBtn", "QualityLockCB"};
+    QTest::newRow("simulation, quality and resources unlocked")
+        << QStringList{"QualityLockCB", "ResourcesLockCB"}
+        << QStringList{"TimeLockCB", "ScopeLockCB", "ResourcesHighEd", "ResourcesTB", "ResourcesLockCB",
+                       "SimulationSw", "ResetBtn", "HelpBtn", "QualityTB", "QualityLockCB"};
+}
+
+// Tab walks the whole cycle once, from wherever the focus stands.
 void TestStartup::tabOrderVisitsEnabledInputs()
 {
+    QFETCH(QStringList, unlocked);
+    QFETCH(QStringList, cycle);
+
     TProgram program;
-    TQuelmarMainFm &fm = *program.main;
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(fm.ProjectStartDE));
-    const QList<QWidget *> expected = {fm.ProjectEndDE, fm.ResourcesLowEd, fm.ResourcesHighEd,
-                                       fm.SimulationSw, fm.HelpBtn, fm.ProjectStartDE};
-    for (QWidget *next : expected) {
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(program.main->ProjectStartDE));
+    if (!unlocked.isEmpty()) {
+        program.flipSwitch();
+        for (const QString &lock : unlocked)
+            TProgram::click(program.find<QWidget>(lock));
+    }
+    const qsizetype from = cycle.indexOf(QApplication::focusWidget()->objectName());
+    QVERIFY(from >= 0);
+    for (qsizetype i = 1; i <= cycle.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(QApplication::focusWidget()->objectName(), cycle[(from + i) % cycle.size()]);
     }
 }
 

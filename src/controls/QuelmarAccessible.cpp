@@ -5,7 +5,10 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +17,30 @@ namespace Quelmar {
 
 namespace {
 
-constexpr char kStatusLine[] = "quelmarStatusLine";
+// How the program exposes a widget that Qt would present otherwise.
+constexpr char kExposedAs[] = "quelmarExposedAs";
+constexpr char kGroupTitle[] = "quelmarGroupTitle";
+enum class TExposed {
+    StatusLine = 1,
+    Window,
+    Group,
+    Result,
+};
+
+TExposed ExposedAs(const QObject *object)
+{
+    return TExposed(object->property(kExposedAs).toInt());
+}
+
+void Expose(QWidget *widget, TExposed as)
+{
+    widget->setProperty(kExposedAs, int(as));
+    // Qt makes interfaces for its events while the window is built, also
+    // before any assistive technology listens; one made before the mark would
+    // keep Qt's view of the widget.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
 
 // Whether a user could act on the control with the mouse now: it is enabled
 // and shown, and no modal box of another window blocks it.
@@ -24,6 +50,26 @@ bool TakesUserInput(const QWidget *control)
         return false;
     const QWidget *modal = QApplication::activeModalWidget();
     return !modal || modal == control->window();
+}
+
+// Runs a move that an assistive technology asked for after its call has
+// returned, as a user's own move, if the control can still take it then: a
+// box that the move raises must not hold the call.
+template <typename Control, typename Move>
+void Later(Control *control, Move move)
+{
+    QMetaObject::invokeMethod(
+        control,
+        [control, move] {
+            if (TakesUserInput(control))
+                move(control);
+        },
+        Qt::QueuedConnection);
+}
+
+void FocusLater(QWidget *control)
+{
+    Later(control, [](QWidget *c) { c->setFocus(Qt::OtherFocusReason); });
 }
 
 class TTrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -37,21 +83,74 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    QVariant currentValue() const override { return double(bar()->Value()); }
-    QVariant minimumValue() const override { return double(bar()->Min()); }
-    QVariant maximumValue() const override { return double(bar()->Max()); }
-    // The track bar has no step size: a drag leaves any value.
-    QVariant minimumStepSize() const override { return 0.0; }
+    // A bar that only shows a figure is a gauge: nothing to set, nothing to
+    // focus, and drawn dimmed without being unavailable.
+    QAccessible::Role role() const override
+    {
+        return bar()->IsDisplayOnly() ? QAccessible::ProgressBar : QAccessible::Slider;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (bar()->IsDisplayOnly()) {
+            state.disabled = false;
+            state.focusable = false;
+        }
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value && bar()->Reading.text)
+            return bar()->Reading.text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return bar()->Quantity(); }
+    QVariant minimumValue() const override { return std::min(bar()->LeastQuantity(), bar()->MostQuantity()); }
+    QVariant maximumValue() const override { return std::max(bar()->LeastQuantity(), bar()->MostQuantity()); }
+    // The quantity of one unit of the bar: what Up and Down change.
+    QVariant minimumStepSize() const override
+    {
+        const double span = double(bar()->Max()) - double(bar()->Min());
+        return span == 0.0 ? 0.0 : std::abs(bar()->MostQuantity() - bar()->LeastQuantity()) / std::abs(span);
+    }
 
     // An assistive technology moving the thumb for a user who cannot drag:
-    // the same path as a drag, which also never leaves [Min, Max].
+    // the same path as a drag, which also never leaves the bar's ends.
     void setCurrentValue(const QVariant &value) override
     {
         bool ok = false;
         const double wanted = value.toDouble(&ok);
-        if (!ok || std::isnan(wanted) || !TakesUserInput(bar()))
+        if (!ok || std::isnan(wanted) || bar()->IsDisplayOnly() || !TakesUserInput(bar()))
             return;
-        bar()->UserSetValue(float(std::clamp(wanted, double(bar()->Min()), double(bar()->Max()))));
+        Later(bar(), [wanted](TTrackBar *b) { b->UserSetQuantity(wanted); });
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (!bar()->IsDisplayOnly() && bar()->isEnabled())
+            names << increaseAction() << decreaseAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    // Increase raises the quantity, as the Up key does.
+    void doAction(const QString &name) override
+    {
+        if (name == increaseAction() || name == decreaseAction()) {
+            if (bar()->IsDisplayOnly() || !TakesUserInput(bar()))
+                return;
+            const double rises = bar()->MostQuantity() < bar()->LeastQuantity() ? -1.0 : 1.0;
+            const double units = name == increaseAction() ? rises : -rises;
+            Later(bar(), [units](TTrackBar *b) { b->UserStep(units); });
+        } else if (name == setFocusAction()) {
+            if (TakesUserInput(bar()))
+                FocusLater(bar());
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
     }
 
 private:
@@ -84,14 +183,18 @@ public:
     // edit that held it runs its exit event before the switch event.
     void doAction(const QString &name) override
     {
-        if (name != toggleAction()) {
-            QAccessibleWidget::doAction(name);
-            return;
-        }
         if (!TakesUserInput(control()))
             return;
-        control()->setFocus(Qt::MouseFocusReason);
-        control()->click();
+        if (name == toggleAction()) {
+            Later(control(), [](TSwitch *s) {
+                s->setFocus(Qt::MouseFocusReason);
+                s->click();
+            });
+        } else if (name == setFocusAction()) {
+            FocusLater(control());
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
     }
 
 private:
@@ -110,32 +213,211 @@ public:
     }
 };
 
+class TGroupAccessible : public QAccessibleWidget {
+public:
+    explicit TGroupAccessible(QWidget *panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && title())
+            return title()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Label) && title())
+            found.append({QAccessible::queryAccessibleInterface(title()), QAccessible::Label});
+        return found;
+    }
+
+private:
+    QLabel *title() const { return qobject_cast<QLabel *>(widget()->property(kGroupTitle).value<QObject *>()); }
+};
+
+// A result: its text can be read, not changed, and it takes no focus.
+class TResultAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TResultAccessible(QLineEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.disabled = false;
+        state.focusable = false;
+        state.readOnly = true;
+        return state;
+    }
+
+    QStringList actionNames() const override { return {}; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return edit()->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString shown = edit()->text();
+        const qsizetype start = std::clamp<qsizetype>(startOffset, 0, shown.size());
+        const qsizetype end = endOffset < 0 ? shown.size() : std::clamp<qsizetype>(endOffset, start, shown.size());
+        return shown.mid(start, end - start);
+    }
+    int characterCount() const override { return int(edit()->text().size()); }
+
+    QRect characterRect(int offset) const override
+    {
+        if (offset < 0 || offset >= characterCount())
+            return {};
+        const QRect area = textArea();
+        const QRect local(QPoint(xOf(offset), area.top()), QPoint(xOf(offset + 1) - 1, area.bottom()));
+        return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint local = edit()->mapFromGlobal(point);
+        if (!textArea().contains(local))
+            return -1;
+        for (int i = 0; i < characterCount(); ++i) {
+            if (local.x() >= xOf(i) && local.x() < xOf(i + 1))
+                return i;
+        }
+        return -1;
+    }
+
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QLineEdit *edit() const { return static_cast<QLineEdit *>(widget()); }
+
+    // Where the edit draws its text: inside its frame and its margin.
+    QRect textArea() const
+    {
+        const int inset = edit()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit()) + 2;
+        return edit()->rect().adjusted(inset, inset, -inset, -inset);
+    }
+
+    // The left edge of a character, in the edit's coordinates.
+    int xOf(int offset) const
+    {
+        const QFontMetrics metrics(edit()->font());
+        const QString shown = edit()->text();
+        const QRect area = textArea();
+        const int width = metrics.horizontalAdvance(shown);
+        int left = area.left();
+        if (edit()->alignment() & Qt::AlignRight)
+            left = area.right() + 1 - width;
+        else if (edit()->alignment() & Qt::AlignHCenter)
+            left = area.left() + (area.width() - width) / 2;
+        return left + metrics.horizontalAdvance(shown.left(offset));
+    }
+};
+
 QAccessibleInterface *CreateInterface(const QString &className, QObject *object)
 {
     if (className == QLatin1String(TTrackBar::staticMetaObject.className()))
         return new TTrackBarAccessible(static_cast<TTrackBar *>(object));
     if (className == QLatin1String(TSwitch::staticMetaObject.className()))
         return new TSwitchAccessible(static_cast<TSwitch *>(object));
-    if (className == QLatin1String(QLabel::staticMetaObject.className()) && object->property(kStatusLine).toBool())
+    switch (ExposedAs(object)) {
+    case TExposed::StatusLine:
         return new TStatusLineAccessible(static_cast<QLabel *>(object));
+    case TExposed::Window:
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    case TExposed::Group:
+        return new TGroupAccessible(static_cast<QWidget *>(object));
+    case TExposed::Result:
+        return new TResultAccessible(static_cast<QLineEdit *>(object));
+    }
     return nullptr;
 }
 
+int g_assistiveCalls = 0;
+
+// An assistive technology's call reaches the program over the accessibility
+// bus: Qt hands it to its bridge object as a meta-call from the bus's thread,
+// and answers it before that event is done.
+class TAssistiveCallScope : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MetaCall || !watched->inherits("QDBusVirtualObject"))
+            return false;
+        const TAssistiveCall call;
+        watched->event(event);
+        return true;
+    }
+};
+
 } // namespace
+
+TAssistiveCall::TAssistiveCall()
+{
+    ++g_assistiveCalls;
+}
+
+TAssistiveCall::~TAssistiveCall()
+{
+    --g_assistiveCalls;
+}
+
+bool TAssistiveCall::Running()
+{
+    return g_assistiveCalls > 0;
+}
 
 void InstallAccessibleInterfaces()
 {
     QAccessible::installFactory(CreateInterface);
+    qApp->installEventFilter(new TAssistiveCallScope(qApp));
 }
 
 void ExposeAsStatusLine(QLabel *label)
 {
-    label->setProperty(kStatusLine, true);
-    // An interface made before the mark, for a text set while the window was
-    // built, would keep the plain label's role.
-    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(label);
-    if (made && made->role() != QAccessible::StatusBar)
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    Expose(label, TExposed::StatusLine);
+}
+
+void ExposeAsWindow(QWidget *window)
+{
+    Expose(window, TExposed::Window);
+}
+
+void ExposeAsGroup(QWidget *panel, QLabel *title)
+{
+    panel->setProperty(kGroupTitle, QVariant::fromValue(static_cast<QObject *>(title)));
+    Expose(panel, TExposed::Group);
+}
+
+void ExposeAsResult(QLineEdit *edit)
+{
+    Expose(edit, TExposed::Result);
 }
 
 } // namespace Quelmar

@@ -1,12 +1,16 @@
 #pragma once
 
 class QLabel;
+class QLineEdit;
+class QWidget;
 
 namespace Quelmar {
 
 // Makes the project's own controls known to assistive technologies: a track
-// bar is a slider with a value, the switch a check box that toggles. A value
-// or toggle set through these interfaces is taken as the user's own move.
+// bar is a slider (or, display only, a progress bar) read in the user's units,
+// the switch a check box that toggles. A value, a toggle or a focus move asked
+// for through these interfaces is taken as the user's own move, queued: the
+// call returns at once, and a box that the move raises opens after it.
 // Call once, before the windows are built.
 void InstallAccessibleInterfaces();
 
@@ -14,5 +18,29 @@ void InstallAccessibleInterfaces();
 // each new text (Qt reports every change of a label's text as a change of
 // its accessible name, as long as no fixed accessible name is set).
 void ExposeAsStatusLine(QLabel *label);
+
+// Exposes a top-level widget as a window.
+void ExposeAsWindow(QWidget *window);
+
+// Exposes a panel as a group, named by its title label when it has one.
+void ExposeAsGroup(QWidget *panel, QLabel *title);
+
+// Exposes an edit that only shows a result as read-only text: readable and
+// not reported as disabled, whatever its enabled state draws.
+void ExposeAsResult(QLineEdit *edit);
+
+// While an assistive technology's call is being answered. The focus moves that
+// such a call asks for run their exit events after the call has returned. The
+// program marks the calls that reach it through the desktop's accessibility
+// bus; tests mark their own.
+class TAssistiveCall {
+public:
+    TAssistiveCall();
+    ~TAssistiveCall();
+    TAssistiveCall(const TAssistiveCall &) = delete;
+    TAssistiveCall &operator=(const TAssistiveCall &) = delete;
+
+    static bool Running();
+};
 
 } // namespace Quelmar

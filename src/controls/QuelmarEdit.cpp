@@ -1,5 +1,7 @@
 #include "QuelmarEdit.h"
 
+#include "QuelmarAccessible.h"
+
 namespace Quelmar {
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
@@ -16,7 +18,15 @@ void TEdit::focusInEvent(QFocusEvent *event)
 void TEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    focusLeft(this, event->reason());
+    const Qt::FocusReason reason = event->reason();
+    // An assistive technology that moved the focus waits for its call to
+    // return: the exit, and a box that it raises, come after.
+    if (TAssistiveCall::Running()) {
+        QMetaObject::invokeMethod(
+            this, [this, reason] { focusLeft(this, reason); }, Qt::QueuedConnection);
+        return;
+    }
+    focusLeft(this, reason);
 }
 
 bool TEdit::focusNextPrevChild(bool next)

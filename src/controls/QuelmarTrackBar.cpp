@@ -1,19 +1,22 @@
 #include "QuelmarTrackBar.h"
 
 #include "QuelmarFocusExit.h"
+#include "QuelmarNumbers.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quelmar {
 
 TTrackBar::TTrackBar(QWidget *parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     m_stepTimer.setSingleShot(true);
     connect(&m_stepTimer, &QTimer::timeout, this, &TTrackBar::stepTowardPointer);
@@ -32,14 +35,25 @@ void TTrackBar::SetValue(float value)
         return;
     m_value = value;
     update();
-    // Assistive technologies hear of the new value even when a handler fails.
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent changed(this, double(m_value));
-        QAccessible::updateAccessibility(&changed);
+    // Assistive technologies hear of the new value once the handler has worked
+    // out what it stands for, and also when the handler fails.
+    try {
+        emit valueChanged(m_value);
+        if (OnChange)
+            OnChange(this);
+    } catch (...) {
+        announceValue();
+        throw;
     }
-    emit valueChanged(m_value);
-    if (OnChange)
-        OnChange(this);
+    announceValue();
+}
+
+void TTrackBar::announceValue()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent changed(this, Quantity());
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TTrackBar::SetValueAtLoad(float value)
@@ -69,10 +83,57 @@ void TTrackBar::SetOrientation(Qt::Orientation orientation)
 
 bool TTrackBar::UserSetValue(float value)
 {
+    return userMove([value] { return value; });
+}
+
+bool TTrackBar::userMove(const std::function<float()> &value)
+{
     return RunUserAction([&] {
         CommitFocusedEdit(this);
-        SetValue(value);
+        SetValue(value());
     });
+}
+
+bool TTrackBar::UserSetQuantity(double quantity)
+{
+    // Mapped after the commit, with the range that the committed edit leaves.
+    return userMove([&] {
+        const double least = std::min(LeastQuantity(), MostQuantity());
+        const double most = std::max(LeastQuantity(), MostQuantity());
+        double kept = quantity;
+        if (!(kept >= least))
+            kept = least;
+        if (kept > most)
+            kept = most;
+        return Reading.valueFor ? Reading.valueFor(kept) : ToSingle(kept);
+    });
+}
+
+double TTrackBar::Quantity() const
+{
+    return Reading.quantity ? Reading.quantity() : double(m_value);
+}
+
+// Unread, the stored value, which on a vertical bar grows downward.
+double TTrackBar::LeastQuantity() const
+{
+    if (Reading.least)
+        return Reading.least();
+    return m_orientation == Qt::Vertical ? m_max : m_min;
+}
+
+double TTrackBar::MostQuantity() const
+{
+    if (Reading.most)
+        return Reading.most();
+    return m_orientation == Qt::Vertical ? m_min : m_max;
+}
+
+bool TTrackBar::UserStep(double units)
+{
+    // On a vertical bar the top end is Min.
+    const double up = m_orientation == Qt::Vertical ? -units : units;
+    return UserSetValue(ToSingle(double(m_value) + up));
 }
 
 double TTrackBar::trackLength() const
@@ -123,6 +184,37 @@ bool TTrackBar::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void TTrackBar::keyPressEvent(QKeyEvent *event)
+{
+    const bool vertical = m_orientation == Qt::Vertical;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        UserStep(1);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        UserStep(-1);
+        break;
+    case Qt::Key_PageUp:
+        UserStep(10);
+        break;
+    case Qt::Key_PageDown:
+        UserStep(-10);
+        break;
+    case Qt::Key_Home:
+        UserSetValue(vertical ? m_max : m_min);
+        break;
+    case Qt::Key_End:
+        UserSetValue(vertical ? m_min : m_max);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
 void TTrackBar::changeEvent(QEvent *event)
 {
     // A box that takes the activation takes the mouse button with it.
@@ -168,6 +260,45 @@ void TTrackBar::paintEvent(QPaintEvent *)
     painter.setPen(QPen(pal.color(QPalette::Dark), 1));
     painter.setBrush(underMouse() && isEnabled() ? pal.color(QPalette::Light) : pal.color(QPalette::Button));
     painter.drawRoundedRect(thumb.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+
+    if (hasFocus())
+        paintFocusFrame(painter);
+}
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(const QColor &color)
+{
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+QColor TTrackBar::FocusFrameColor(const QPalette &palette)
+{
+    // The highlight where it stands out from the window, in light and dark
+    // palettes alike; else the text colour, made to stand out there.
+    const QColor highlight = palette.color(QPalette::Highlight);
+    const QColor background = palette.color(QPalette::Window);
+    return Contrast(highlight, background) >= 3.0 ? highlight : palette.color(QPalette::WindowText);
+}
+
+void TTrackBar::paintFocusFrame(QPainter &painter) const
+{
+    painter.setOpacity(1.0);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(FocusFrameColor(palette()), 2));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
 }
 
 void TTrackBar::mousePressEvent(QMouseEvent *event)

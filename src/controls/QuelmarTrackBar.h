@@ -5,11 +5,18 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
+class QPainter;
+
 namespace Quelmar {
 
 // A track bar with single-precision Min, Max and value and no step size: a
 // drag leaves any fractional value. On a vertical bar Min is at the top. It
-// never takes the keyboard focus.
+// takes the keyboard focus by Tab only; a mouse press leaves the focus where it
+// was. A focused bar moves by keys, each press a user's move: Up and Down by 1,
+// Page Up and Page Down by 10, Home and End to the ends, toward the top (or the
+// right) meaning up.
 class TTrackBar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(float value READ Value WRITE SetValue NOTIFY valueChanged)
@@ -40,11 +47,34 @@ public:
     bool IsHorizontal() const { return m_orientation == Qt::Horizontal; }
     void SetHorizontal(bool horizontal) { SetOrientation(horizontal ? Qt::Horizontal : Qt::Vertical); }
 
-    // A user's move (mouse or assistive technology): the same as SetValue, but
-    // this is where an error of the handlers stops and is reported. It first
-    // commits the edit that holds the focus (its exit runs as part of the move);
-    // if that fails, the slider does not move.
+    // A user's move (mouse, keys or assistive technology): the same as
+    // SetValue, but this is where an error of the handlers stops and is
+    // reported. It first commits the edit that holds the focus (its exit runs
+    // as part of the move); if that fails, the slider does not move.
     bool UserSetValue(float value);
+    // A user's move by whole units toward the top of a vertical bar or the
+    // right of a horizontal one; negative units go the other way.
+    bool UserStep(double units);
+
+    // What the bar stands for in the user's units, for assistive technologies.
+    // The window that owns the mapping sets it; the quantity rises toward the
+    // top of a vertical bar (Min) and the right of a horizontal one (Max).
+    // Unset, the bar reads as its stored value.
+    struct TReading {
+        std::function<double()> quantity;      // what the user sees now
+        std::function<double()> least;         // the quantity at the lower end
+        std::function<double()> most;          // the quantity at the upper end
+        std::function<float(double)> valueFor; // the value that stands for a quantity; unset: display only
+        std::function<QString()> text;         // the quantity with its unit
+    };
+    TReading Reading;
+    bool IsDisplayOnly() const { return Reading.quantity && !Reading.valueFor; }
+    double Quantity() const;
+    double LeastQuantity() const;
+    double MostQuantity() const;
+    // A user's move to the value that stands for a quantity, kept within the
+    // quantities at the ends.
+    bool UserSetQuantity(double quantity);
 
     // Geometry shared by painting, the mouse and the tests: where the thumb's
     // centre stands for a value, and the value a pointer position stands for.
@@ -59,6 +89,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // The colour of the frame round a focused bar.
+    static QColor FocusFrameColor(const QPalette &palette);
+
 signals:
     void valueChanged(float value);
 
@@ -68,6 +101,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -82,6 +116,9 @@ private:
     bool pointerOnTrack(const QPointF &point) const;
     void stepTowardPointer();
     void stopPress();
+    bool userMove(const std::function<float()> &value);
+    void announceValue();
+    void paintFocusFrame(QPainter &painter) const;
 
     float m_min = 0.0f;
     float m_max = 100.0f;
