@@ -174,6 +174,7 @@ private slots:
     void noQuestionWithoutFileOrChange();
     void recentFiles();
     void droppedFileOpens();
+    void badFileNamedAtStartUp();
     void commandLine_data();
     void commandLine();
     void programAnswersHelpAndVersion();
@@ -456,6 +457,10 @@ void TestDocuments::badFiles()
     QVERIFY(Doc(p).OpenFile(good));
     p.move(p.main->ScopeTB, 30);
     QTRY_VERIFY(p.main->isWindowModified());
+    // The user tabbed to the scope slider.
+    p.main->ScopeTB->setFocus(Qt::TabFocusReason);
+    QWidget *focus = p.main->focusWidget();
+    QCOMPARE(focus, p.main->ScopeTB);
     const QStringList before = Picture(*p.main);
 
     QVERIFY(!Doc(p).OpenFile(bad));
@@ -464,9 +469,11 @@ void TestDocuments::badFiles()
     QVERIFY2(closer.seen[0].text.startsWith(expected), qPrintable(closer.seen[0].text));
     QVERIFY(closer.seen[0].text.endsWith(u'.'));
     QCOMPARE(closer.seen[0].icon, QMessageBox::Warning);
+    QVERIFY(QTest::qWaitForWindowActive(p.main.get()));
     QCoreApplication::processEvents();
     QCOMPARE(FirstDifference(before, Picture(*p.main)), QString());
     QCOMPARE(Doc(p).FilePath(), good);
+    QCOMPARE(p.main->focusWidget(), focus);
 }
 
 void TestDocuments::failedSaves_data()
@@ -552,9 +559,14 @@ void TestDocuments::typedRangeIsCheckedBeforeSaving()
     fm.ResourcesHighEd->selectAll();
     QTest::keyClicks(fm.ResourcesHighEd, typed);
 
-    // Ctrl+S with the focus still in the edit: the range is checked first.
+    // Ctrl+S with the focus still in the edit: the range is checked first,
+    // as a slider move would, and its box is part of the saving: the focus
+    // stays in the edit.
     QTest::keySequence(&fm, QKeySequence::Save);
     QCOMPARE(p.state().ResourcesHiFTE, high);
+    QCoreApplication::processEvents();
+    QVERIFY(fm.isActiveWindow());
+    QCOMPARE(fm.focusWidget(), fm.ResourcesHighEd);
     if (box.isEmpty()) {
         QVERIFY(closer.seen.isEmpty());
         const Quelmar::TEstimate saved = Quelmar::ReadEstimateFile(file);
@@ -613,6 +625,7 @@ void TestDocuments::unsavedChanges()
     const QString file = path(QStringLiteral("mine.quelmar"));
     QVERIFY(Doc(p).SaveTo(file));
     const QByteArray old = Read(file);
+    p.main->ScopeTB->setFocus(Qt::TabFocusReason);
     p.move(p.main->ScopeTB, 30);
     QTRY_VERIFY(p.main->isWindowModified());
     const QStringList changed = Picture(*p.main);
@@ -631,8 +644,11 @@ void TestDocuments::unsavedChanges()
         QVERIFY(p.main->isVisible());
         QCOMPARE(Read(file), old);
         QCOMPARE(Doc(p).FilePath(), file);
+        QVERIFY(QTest::qWaitForWindowActive(p.main.get()));
         QCoreApplication::processEvents();
         QCOMPARE(FirstDifference(changed, Picture(*p.main)), QString());
+        // The question was part of the action: the focus stays.
+        QCOMPARE(p.main->focusWidget(), p.main->ScopeTB);
         return;
     }
     QCOMPARE(p.main->isVisible(), opening);
@@ -724,6 +740,27 @@ void TestDocuments::droppedFileOpens()
     // Anything else is no estimate to open.
     QVERIFY(!drop(&fm, text));
     QCOMPARE(Doc(p).FilePath(), file);
+}
+
+// As the program starts with a file named on the command line: the window is
+// shown and the file opened before the window was first active. The message
+// over it changes nothing of the start-up: its first activation puts the
+// focus on the start date.
+void TestDocuments::badFileNamedAtStartUp()
+{
+    TBoxCloser closer;
+    Quelmar::SetTodayForTesting([] { return Quelmar::TDate(Day(2024, 3, 1)); });
+    Quelmar::SetFormatSettings(Quelmar::TFormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    TQuelmarMainFm fm;
+    fm.show();
+    QVERIFY(!fm.isActiveWindow());
+    QVERIFY(!fm.Document().OpenFile(path(QStringLiteral("gone.quelmar"))));
+    QCOMPARE(closer.seen.size(), 1);
+    QTRY_VERIFY(fm.isActiveWindow());
+    QTRY_COMPARE(fm.focusWidget(), fm.ProjectStartDE);
+    QVERIFY(fm.Document().FilePath().isEmpty());
+    QCOMPARE(fm.windowTitle(), kCaption);
+    Quelmar::SetTodayForTesting({});
 }
 
 void TestDocuments::commandLine_data()
