@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -300,13 +301,24 @@ void SaveAndOpen()
     SliderOf(*saving->main, Scope)->UserSetValue(20);
     auto opening = std::make_unique<TProgramWindows>();
     TFirstFrame(opening->main.get()).showAndWait();
-    std::vector<double> save, open;
+    // The disk's share of a save: the same bytes written atomically, alone.
+    const QString bare = folder.filePath(QStringLiteral("bare.quelmar"));
+    std::vector<double> save, open, write;
     for (int i = 0; i < kRuns + 10; ++i) {
         QElapsedTimer timer;
         timer.start();
         if (!saving->main->Document().SaveTo(file))
             std::exit(1);
         const double saveMs = double(timer.nsecsElapsed()) / 1e6;
+        QFile saved(file);
+        if (!saved.open(QIODevice::ReadOnly))
+            std::exit(1);
+        const QByteArray bytes = saved.readAll();
+        timer.restart();
+        QSaveFile alone(bare);
+        if (!alone.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || alone.write(bytes) != bytes.size() || !alone.commit())
+            std::exit(1);
+        const double writeMs = double(timer.nsecsElapsed()) / 1e6;
         timer.restart();
         if (!opening->main->Document().OpenFile(file))
             std::exit(1);
@@ -314,11 +326,16 @@ void SaveAndOpen()
         if (i >= 10) {
             save.push_back(saveMs);
             open.push_back(openMs);
+            write.push_back(writeMs);
         }
     }
     std::printf("estimate of %lld bytes (median / slowest of %d): save %.3f ms / %.3f ms, open %.3f ms / %.3f ms\n",
                 static_cast<long long>(QFileInfo(file).size()), kRuns, Median(save),
                 *std::max_element(save.begin(), save.end()), Median(open), *std::max_element(open.begin(), open.end()));
+    std::vector<double> own(save.size());
+    std::transform(save.begin(), save.end(), write.begin(), own.begin(), std::minus<>());
+    std::printf("  the same bytes written atomically alone (the disk's share) %.3f ms; save less that, run by run %.3f ms\n",
+                Median(write), Median(own));
 }
 
 } // namespace

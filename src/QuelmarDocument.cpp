@@ -26,11 +26,6 @@ namespace {
 const QString kSuffix = QStringLiteral("quelmar");
 const QString kRecentKey = QStringLiteral("RecentFiles");
 
-QSettings Settings()
-{
-    return QSettings(QStringLiteral("Quelmar"), QStringLiteral("QuelmarBasic"));
-}
-
 // A message that ends as a sentence.
 QString Sentence(const QString &text)
 {
@@ -112,6 +107,8 @@ TQuelmarDocument::TQuelmarDocument(TQuelmarMainFm &window) : QObject(&window), m
         edit->installEventFilter(this);
 }
 
+TQuelmarDocument::~TQuelmarDocument() = default;
+
 QMenu *TQuelmarDocument::Menu()
 {
     if (m_menu)
@@ -147,7 +144,7 @@ bool TQuelmarDocument::OpenFile(const QString &path)
         return false;
     }
     m_window.Restore(InLocale(estimate, FormatSettings()));
-    belongTo(absolute);
+    belongTo(absolute, m_window.Capture());
     return true;
 }
 
@@ -200,13 +197,22 @@ bool TQuelmarDocument::SaveTo(const QString &path)
         showProblem(Sentence(QStringLiteral("The estimate cannot be saved as %1: %2").arg(Shown(absolute), error.message())));
         return false;
     }
-    belongTo(absolute);
+    belongTo(absolute, estimate);
     return true;
+}
+
+// Made on first use; kept, so that each save or open does not read the file
+// again (Qt writes the changes back once the event in hand is done).
+QSettings &TQuelmarDocument::settings() const
+{
+    if (!m_settings)
+        m_settings = std::make_unique<QSettings>(QStringLiteral("Quelmar"), QStringLiteral("QuelmarBasic"));
+    return *m_settings;
 }
 
 QStringList TQuelmarDocument::RecentFiles() const
 {
-    return Settings().value(kRecentKey).toStringList().mid(0, kRecentFiles);
+    return settings().value(kRecentKey).toStringList().mid(0, kRecentFiles);
 }
 
 bool TQuelmarDocument::maybeKeepChanges()
@@ -254,25 +260,27 @@ void TQuelmarDocument::fillRecentMenu()
 
 void TQuelmarDocument::rememberRecent(const QString &path)
 {
-    QSettings settings = Settings();
-    QStringList files = settings.value(kRecentKey).toStringList();
+    const QStringList old = settings().value(kRecentKey).toStringList();
+    QStringList files = old;
     files.removeAll(path);
     files.prepend(path);
-    settings.setValue(kRecentKey, files.mid(0, kRecentFiles));
+    files = files.mid(0, kRecentFiles);
+    // Saving the same file again writes no settings.
+    if (files != old)
+        settings().setValue(kRecentKey, files);
 }
 
 void TQuelmarDocument::forgetRecent(const QString &path)
 {
-    QSettings settings = Settings();
-    QStringList files = settings.value(kRecentKey).toStringList();
+    QStringList files = settings().value(kRecentKey).toStringList();
     files.removeAll(path);
-    settings.setValue(kRecentKey, files);
+    settings().setValue(kRecentKey, files);
 }
 
-void TQuelmarDocument::belongTo(const QString &path)
+void TQuelmarDocument::belongTo(const QString &path, const TEstimate &saved)
 {
     m_path = path;
-    m_saved = m_window.Capture();
+    m_saved = saved;
     m_window.setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*] - ") + m_caption);
     m_window.setWindowModified(false);
     rememberRecent(path);

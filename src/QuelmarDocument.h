@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QPushButton;
+class QSettings;
 class TQuelmarMainFm;
 
 // The estimate of the main window as a document: the file menu button with
@@ -21,6 +24,7 @@ class TQuelmarDocument : public QObject {
 
 public:
     explicit TQuelmarDocument(TQuelmarMainFm &window);
+    ~TQuelmarDocument() override;
 
     static constexpr int kRecentFiles = 8;
 
@@ -56,9 +60,11 @@ private:
     bool maybeKeepChanges();
     QString chooseFile(bool saving);
     void fillRecentMenu();
+    QSettings &settings() const;
     void rememberRecent(const QString &path);
     void forgetRecent(const QString &path);
-    void belongTo(const QString &path);
+    // The estimate now belongs to the file, which holds saved.
+    void belongTo(const QString &path, const Quelmar::TEstimate &saved);
     void watchForChanges();
     void scheduleModifiedCheck();
     void showProblem(const QString &text);
@@ -70,6 +76,7 @@ private:
     Quelmar::TEstimate m_saved;
     bool m_watching = false;
     bool m_checkQueued = false;
+    mutable std::unique_ptr<QSettings> m_settings;
 
     QPushButton *m_button = nullptr;
     QMenu *m_menu = nullptr;
