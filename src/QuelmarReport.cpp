@@ -8,6 +8,7 @@
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 #include "QuelmarTexts.h"
+#include "QuelmarUserAction.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -339,7 +340,9 @@ void ExportReport(TQuelmarMainFm &window, const QString &estimateFile)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(suggested);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    HandBackAfterBox(&window);
+    if (!chosen)
         return;
     const QString path = dialog.selectedFiles().constFirst();
     QString reason;
@@ -351,9 +354,9 @@ void ShowReportProblem(QWidget &window, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok, &window);
     box.exec();
-    // Also where no window manager hands the activation back.
-    if (window.isVisible())
-        window.activateWindow();
+    // Part of the action that raised it: the focus stays where it was, also
+    // where no window manager hands the activation back.
+    HandBackAfterBox(&window);
 }
 
 } // namespace Quelmar

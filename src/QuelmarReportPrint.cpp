@@ -2,6 +2,7 @@
 #include "QuelmarReport.h"
 
 #include "QuelmarBasicMainUn.h"
+#include "QuelmarUserAction.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -40,7 +41,9 @@ void PrintReport(TQuelmarMainFm &window, const QString &estimateFile)
     QPrintDialog dialog(&printer, &window);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    HandBackAfterBox(&window);
+    if (!accepted)
         return;
     QString reason;
     if (!PrintReportOn(printer, window, estimateFile, QDateTime::currentDateTime(), &reason))

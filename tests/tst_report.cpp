@@ -130,6 +130,7 @@ private slots:
     void printedPageIsTheSame();
     void exportAsksForTheFile();
     void failuresLeaveEverythingAsItWas();
+    void boxesKeepTheFocus();
     void noPrinterSaysSo();
     void fileMenuAndShortcut();
     void commandLineWritesTheReport_data();
@@ -394,6 +395,20 @@ void TestReport::failuresLeaveEverythingAsItWas()
     QVERIFY(!QFile::exists(QStringLiteral("/sys/report.pdf")));
     QCOMPARE(Screen(p.main.get()), screen);
     QCOMPARE(State(p.main.get()), state);
+}
+
+// The dialog and the box are part of the export: when they close, the focus
+// is where it was, not where the window's activation would put it.
+void TestReport::boxesKeepTheFocus()
+{
+    TProgram p;
+    p.main->ScopeTB->setFocus(Qt::TabFocusReason);
+    TBoxCloser boxes;
+    AnswerFileDialog(QStringLiteral("/sys/report.pdf"));
+    Quelmar::ExportReport(*p.main, {});
+    QTRY_COMPARE(boxes.seen.size(), 1);
+    QTRY_VERIFY(p.main->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), p.main->ScopeTB);
 }
 
 void TestReport::noPrinterSaysSo()
