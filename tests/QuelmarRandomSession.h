@@ -745,11 +745,14 @@ private:
         // No triangle to hold: a factor of 0 or beyond any number (calibrated
         // at 0 % scope or with no progress part), no resources to split, or a
         // solved duration, scope or quality beyond the 32-bit field that keeps
-        // it, which wraps.
+        // it, which wraps. A solved duration also wraps the 32-bit hour count
+        // that places its end date (a negative progress part gives a negative
+        // one), and the duration then counts the days to the wrapped date.
         const auto fits = [](double solved) { return std::abs(solved) < 2147483647.0; };
+        const auto datable = [](double duration) { return std::abs(duration - 1.0) <= 2147483647.0 / 24.0; };
         const double solvedQuality = (total - scope / days * factor) / total * 100.0;
         if (!std::isfinite(factor) || factor == 0 || !std::isfinite(total) || total == 0 || !std::isfinite(work)
-            || !std::isfinite(planned) || !fits(scope * factor / progress) || !fits(progress * days / factor)
+            || !std::isfinite(planned) || !datable(scope * factor / progress) || !fits(progress * days / factor)
             || !fits(solvedQuality))
             return;
         const double slack = 0.5 * (std::abs(progress) + std::abs(factor) + std::abs(total * days / 100.0))
