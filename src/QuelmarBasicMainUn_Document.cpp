@@ -1,6 +1,7 @@
 // The estimate as a file keeps it: read out of the window, and written back.
 #include "QuelmarBasicMainUn.h"
 
+#include "QuelmarGuard.h"
 #include "QuelmarUserAction.h"
 
 #include <QSignalBlocker>
@@ -59,13 +60,13 @@ void TQuelmarMainFm::Restore(const TEstimate &estimate)
         const QSignalBlocker quiet(SimulationSw);
         SimulationSw->setChecked(F.Simulating);
     }
-    const bool wasChanging = S.LocksAreChanging;
-    S.LocksAreChanging = true;
-    TimeLockCB->SetIsChecked(C.TimeLockCB);
-    ScopeLockCB->SetIsChecked(C.ScopeLockCB);
-    QualityLockCB->SetIsChecked(C.QualityLockCB);
-    ResourcesLockCB->SetIsChecked(C.ResourcesLockCB);
-    S.LocksAreChanging = wasChanging;
+    {
+        const TGuardFlag changing(S.LocksAreChanging);
+        TimeLockCB->SetIsChecked(C.TimeLockCB);
+        ScopeLockCB->SetIsChecked(C.ScopeLockCB);
+        QualityLockCB->SetIsChecked(C.QualityLockCB);
+        ResourcesLockCB->SetIsChecked(C.ResourcesLockCB);
+    }
 
     WriteParameters({F.PT_ProjectDuration, F.DateSelectedDt, C.ProjectStartDE.value, F.EndOfScaleDt, C.TimeTb.value,
                      F.PT_ScopePercentage, C.ScopeTB.value, F.PT_QualityPercentage, F.QualityDescription,
@@ -107,7 +108,7 @@ void TQuelmarMainFm::Restore(const TEstimate &estimate)
     CalibrationLb->setEnabled(F.Calibrating);
     SimulationLb->setEnabled(F.Simulating);
     ResetBtn->setEnabled(F.Simulating);
-    for (TCheckBox *lock : {TimeLockCB, ScopeLockCB, QualityLockCB, ResourcesLockCB})
+    for (TCheckBox *lock : LockBoxes())
         lock->setEnabled(F.Simulating);
     TimeTb->setEnabled(C.TimeTb.enabled);
     ScopeTB->setEnabled(C.ScopeTB.enabled);

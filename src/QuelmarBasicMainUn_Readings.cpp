@@ -5,6 +5,7 @@
 
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
+#include "QuelmarTexts.h"
 
 using namespace Quelmar;
 
@@ -14,11 +15,6 @@ namespace {
 std::int32_t Whole(double quantity)
 {
     return Low32(Round(quantity));
-}
-
-QString Percent(std::int32_t percentage)
-{
-    return IntToStr(percentage) + QStringLiteral(" %");
 }
 
 } // namespace
@@ -31,32 +27,26 @@ void TQuelmarMainFm::SetSliderReadings()
         [] { return 1.0; },
         [this] { return double(DaysBetween(S.EndOfScaleDt, TDate(StartDate()))) + 1.0; },
         [this](double days) { return TimeSliderValueForDuration(Whole(days)); },
-        [this] {
-            const QString days = S.PT_ProjectDuration == 1 ? QStringLiteral("1 day")
-                                                           : IntToStr(S.PT_ProjectDuration) + QStringLiteral(" days");
-            return days + QStringLiteral(", ends ") + DateToStr(S.DateSelectedDt);
-        },
+        [this] { return Texts::DaysEnding(S.PT_ProjectDuration, S.DateSelectedDt); },
     };
-    ScopeTB->Reading = {
-        [this] { return double(S.PT_ScopePercentage); },
-        [] { return 0.0; },
-        [] { return 100.0; },
-        [this](double percentage) { return SliderValueForPercentage(ScopeTB, Whole(percentage)); },
-        [this] { return Percent(S.PT_ScopePercentage); },
+    // Scope and Quality read alike, each from its own percentage.
+    const auto percentage = [](TTrackBar *bar, const std::int32_t &shown) {
+        return TTrackBar::TReading{
+            [&shown] { return double(shown); },
+            [] { return 0.0; },
+            [] { return 100.0; },
+            [bar](double wanted) { return SliderValueForPercentage(bar, Whole(wanted)); },
+            [&shown] { return Texts::Percent(shown); },
+        };
     };
-    QualityTB->Reading = {
-        [this] { return double(S.PT_QualityPercentage); },
-        [] { return 0.0; },
-        [] { return 100.0; },
-        [this](double percentage) { return SliderValueForPercentage(QualityTB, Whole(percentage)); },
-        [this] { return Percent(S.PT_QualityPercentage); },
-    };
+    ScopeTB->Reading = percentage(ScopeTB, S.PT_ScopePercentage);
+    QualityTB->Reading = percentage(QualityTB, S.PT_QualityPercentage);
     ResourcesTB->Reading = {
         [this] { return double(S.PT_ResourcesTotalFTE); },
         [this] { return double(S.ResourcesLowFTE); },
         [this] { return double(S.ResourcesHiFTE); },
         [this](double fte) { return ResourceSliderValueForFTE(ToSingle(fte)); },
-        [this] { return FormatFTE(S.PT_ResourcesTotalFTE) + QStringLiteral(" FTE"); },
+        [this] { return Texts::FTE(S.PT_ResourcesTotalFTE); },
     };
     TotalWorkdaysTB->Reading = {
         [this] { return double(S.TotalWorkdays); },

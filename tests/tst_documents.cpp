@@ -4,6 +4,7 @@
 #include "QuelmarCommandLine.h"
 #include "QuelmarDocument.h"
 #include "QuelmarEstimateFile.h"
+#include "QuelmarJsonEdit.h"
 #include "QuelmarTestSupport.h"
 
 #include <QDragEnterEvent>
@@ -49,27 +50,6 @@ void Write(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// The file with one value replaced, or taken out for an undefined value.
-QByteArray Changed(const QByteArray &json, const QString &path, const QJsonValue &value)
-{
-    QJsonObject root = QJsonDocument::fromJson(json).object();
-    const QStringList keys = path.split(u'.');
-    const std::function<void(QJsonObject &, qsizetype)> change = [&](QJsonObject &object, qsizetype i) {
-        if (i + 1 == keys.size()) {
-            if (value.isUndefined())
-                object.remove(keys[i]);
-            else
-                object[keys[i]] = value;
-            return;
-        }
-        QJsonObject inner = object[keys[i]].toObject();
-        change(inner, i + 1);
-        object[keys[i]] = inner;
-    };
-    change(root, 0);
-    return QJsonDocument(root).toJson();
 }
 
 // A simulation in progress: Time and Scope unlocked, the scope moved to 80 %,

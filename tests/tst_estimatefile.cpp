@@ -1,6 +1,7 @@
 // The estimate file on its own: exact values, the refusals with their
 // messages, the texts in another locale, and the inputs the fuzzer found.
 #include "QuelmarEstimateFile.h"
+#include "QuelmarJsonEdit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,22 +88,7 @@ TEstimate Sample()
 // value) at a dotted path.
 QByteArray Changed(const QString &path, const QJsonValue &value)
 {
-    QJsonObject root = QJsonDocument::fromJson(EstimateToJson(Sample())).object();
-    const QStringList keys = path.split(u'.');
-    const std::function<void(QJsonObject &, qsizetype)> change = [&](QJsonObject &object, qsizetype i) {
-        if (i + 1 == keys.size()) {
-            if (value.isUndefined())
-                object.remove(keys[i]);
-            else
-                object[keys[i]] = value;
-            return;
-        }
-        QJsonObject inner = object[keys[i]].toObject();
-        change(inner, i + 1);
-        object[keys[i]] = inner;
-    };
-    change(root, 0);
-    return QJsonDocument(root).toJson();
+    return ::Changed(EstimateToJson(Sample()), path, value);
 }
 
 QJsonArray DateValue(const char *day, const char *rest = "0")
