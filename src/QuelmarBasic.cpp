@@ -4,6 +4,7 @@
 #include "QuelmarDocument.h"
 #include "QuelmarHelpUn.h"
 #include "QuelmarReport.h"
+#include "QuelmarUserAction.h"
 
 #include <QApplication>
 
@@ -32,5 +33,9 @@ int main(int argc, char *argv[])
     mainFm.show();
     if (!commandLine.file.isEmpty())
         mainFm.Document().OpenFile(commandLine.file);
+    // Once the window shows: the changes a crash left are offered.
+    QMetaObject::invokeMethod(
+        &mainFm, [&mainFm] { Quelmar::RunUserAction([&mainFm] { mainFm.Document().OfferRecovery(); }); },
+        Qt::QueuedConnection);
     return application.exec();
 }

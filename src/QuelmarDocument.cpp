@@ -3,6 +3,7 @@
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarEdit.h"
 #include "QuelmarMenuButton.h"
+#include "QuelmarRecovery.h"
 #include "QuelmarUserAction.h"
 
 #include <QAction>
@@ -11,12 +12,15 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 using namespace Quelmar;
@@ -40,11 +44,13 @@ QString Shown(const QString &path)
 // Runs a modal box or dialog over the window. It is part of the action that
 // raised it: the window gets the activation back as the box's, not as the
 // user's coming back. A box over a window not yet active (a file named on the
-// command line) leaves the window's first activation to the start-up.
+// command line) leaves the window's first activation to the start-up. One box
+// right after another (a question, then the file dialog) finds the window
+// still waiting for the first one's activation.
 int RunModal(QWidget *window, QDialog &box)
 {
     const QPointer<QWidget> owner = window;
-    const bool wasActive = window->isActiveWindow();
+    const bool wasActive = window->isActiveWindow() || BoxReturnPending(window);
     const int result = box.exec();
     if (wasActive)
         HandBackAfterBox(owner);
@@ -105,9 +111,18 @@ TQuelmarDocument::TQuelmarDocument(TQuelmarMainFm &window) : QObject(&window), m
     window.installEventFilter(this);
     for (TEdit *edit : window.findChildren<TEdit *>())
         edit->installEventFilter(this);
+
+    // The estimate as the program starts: an estimate without a file that is
+    // still (or again) this one has nothing to keep.
+    m_saved = window.Capture();
+    watchForChanges();
 }
 
-TQuelmarDocument::~TQuelmarDocument() = default;
+// The window ends cleanly: its copy goes with it.
+TQuelmarDocument::~TQuelmarDocument()
+{
+    dropRecoveryCopy();
+}
 
 QMenu *TQuelmarDocument::Menu()
 {
@@ -130,21 +145,22 @@ QMenu *TQuelmarDocument::Menu()
 
 bool TQuelmarDocument::IsModified() const
 {
-    return !m_path.isEmpty() && !SameEstimate(m_window.Capture(), m_saved);
+    return !m_saved || !SameEstimate(m_window.Capture(), *m_saved);
 }
 
 bool TQuelmarDocument::OpenFile(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     TEstimate estimate;
+    TFileStamp stamp;
     try {
-        estimate = ReadEstimateFile(absolute);
+        estimate = ReadEstimateFile(absolute, &stamp);
     } catch (const EEstimateFileError &error) {
         showProblem(Sentence(QStringLiteral("%1 cannot be opened: %2").arg(Shown(absolute), error.message())));
         return false;
     }
     m_window.Restore(InLocale(estimate, FormatSettings()));
-    belongTo(absolute, m_window.Capture());
+    belongTo(absolute, m_window.Capture(), stamp);
     return true;
 }
 
@@ -173,7 +189,28 @@ bool TQuelmarDocument::OpenRecent(const QString &path)
 
 bool TQuelmarDocument::Save()
 {
-    return m_path.isEmpty() ? SaveAs() : SaveTo(m_path);
+    if (m_path.isEmpty())
+        return SaveAs();
+    if (!m_window.CheckTypedRange())
+        return false;
+    // Someone else's changes are not written over without a word; a file
+    // that is gone is written anew.
+    if (const TFileStamp now = FileStampOf(m_path); now.size >= 0 && now != m_stamp) {
+        QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                        QStringLiteral("The file %1 has been changed by someone else since it was opened or saved "
+                                       "here.\nOverwrite it with this estimate?")
+                            .arg(Shown(QFileInfo(m_path).fileName())),
+                        QMessageBox::Cancel, &m_window);
+        QPushButton *overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::DestructiveRole);
+        QPushButton *saveAs = box.addButton(QStringLiteral("Save &As\u2026"), QMessageBox::AcceptRole);
+        box.setDefaultButton(saveAs);
+        RunModal(&m_window, box);
+        if (box.clickedButton() == saveAs)
+            return SaveAs();
+        if (box.clickedButton() != overwrite)
+            return false;
+    }
+    return SaveTo(m_path);
 }
 
 bool TQuelmarDocument::SaveAs()
@@ -191,14 +228,55 @@ bool TQuelmarDocument::SaveTo(const QString &path)
         return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const TEstimate estimate = m_window.Capture();
+    TFileStamp stamp;
     try {
-        WriteEstimateFile(absolute, estimate);
+        WriteEstimateFile(absolute, estimate, &stamp);
     } catch (const EEstimateFileError &error) {
         showProblem(Sentence(QStringLiteral("The estimate cannot be saved as %1: %2").arg(Shown(absolute), error.message())));
         return false;
     }
-    belongTo(absolute, estimate);
+    belongTo(absolute, estimate, stamp);
     return true;
+}
+
+bool TQuelmarDocument::OfferRecovery()
+{
+    while (std::unique_ptr<TRecoveryFile> left = TRecoveryFile::TakeLeftCopy(RecoveryFolder())) {
+        TRecoveryCopy copy;
+        try {
+            copy = ReadRecoveryCopy(left->Path());
+        } catch (const EEstimateFileError &error) {
+            // Never opened half: set aside where no start offers it again.
+            const QString path = left->Path();
+            const QString aside = left->SetAside();
+            showProblem(Sentence(QStringLiteral("%1 cannot be opened: %2").arg(Shown(path), error.message()))
+                        + QStringLiteral(" It has been set aside as %1.").arg(Shown(QFileInfo(aside).fileName())));
+            continue;
+        }
+        const QString when = QLocale().toString(copy.written.toLocalTime(), QLocale::ShortFormat);
+        const QString text = copy.file.isEmpty()
+            ? QStringLiteral("Recover the changes that were not saved on %1?").arg(when)
+            : QStringLiteral("Recover the changes to %1 that were not saved on %2?").arg(Shown(QFileInfo(copy.file).fileName()), when);
+        // Recover or Discard: no Escape, no closing without an answer.
+        QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Discard, &m_window);
+        QPushButton *recover = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
+        box.setDefaultButton(recover);
+        RunModal(&m_window, box);
+        if (box.clickedButton() != recover) {
+            left->Remove();
+            continue;
+        }
+        // Through the same path as opening a file; changed until it is saved.
+        m_window.Restore(InLocale(copy.estimate, FormatSettings()));
+        m_path = copy.file;
+        m_stamp = copy.fileStamp;
+        m_saved.reset();
+        m_recovery = std::move(left);
+        m_kept = m_window.Capture();
+        showTitle(true);
+        return true;
+    }
+    return false;
 }
 
 // Made on first use; kept, so that each save or open does not read the file
@@ -219,9 +297,9 @@ bool TQuelmarDocument::maybeKeepChanges()
 {
     if (!IsModified())
         return true;
-    const auto answer = Ask(&m_window, QMessageBox::Warning,
-                            QStringLiteral("The estimate %1 has changes that are not saved.\nSave them?")
-                                .arg(Shown(QFileInfo(m_path).fileName())),
+    const QString estimate = m_path.isEmpty() ? QStringLiteral("The estimate")
+                                              : QStringLiteral("The estimate %1").arg(Shown(QFileInfo(m_path).fileName()));
+    const auto answer = Ask(&m_window, QMessageBox::Warning, estimate + QStringLiteral(" has changes that are not saved.\nSave them?"),
                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Save)
         return Save();
@@ -277,14 +355,28 @@ void TQuelmarDocument::forgetRecent(const QString &path)
     settings().setValue(kRecentKey, files);
 }
 
-void TQuelmarDocument::belongTo(const QString &path, const TEstimate &saved)
+void TQuelmarDocument::belongTo(const QString &path, const TEstimate &saved, const TFileStamp &stamp)
 {
     m_path = path;
     m_saved = saved;
-    m_window.setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*] - ") + m_caption);
-    m_window.setWindowModified(false);
+    m_stamp = stamp;
+    showTitle(false);
     rememberRecent(path);
-    watchForChanges();
+    dropRecoveryCopy();
+}
+
+// The file's name, or for a changed estimate without a file "Untitled", in
+// front of the caption; the caption alone at start-up, as ever.
+void TQuelmarDocument::showTitle(bool modified)
+{
+    QString title = m_caption;
+    if (!m_path.isEmpty())
+        title = QFileInfo(m_path).fileName() + QStringLiteral("[*] - ") + m_caption;
+    else if (modified)
+        title = QStringLiteral("Untitled[*] - ") + m_caption;
+    if (m_window.windowTitle() != title)
+        m_window.setWindowTitle(title);
+    m_window.setWindowModified(modified);
 }
 
 // Every change that a user's action makes shows on a control, or runs on a
@@ -292,9 +384,6 @@ void TQuelmarDocument::belongTo(const QString &path, const TEstimate &saved)
 // saved estimate runs once after the action.
 void TQuelmarDocument::watchForChanges()
 {
-    if (m_watching)
-        return;
-    m_watching = true;
     const auto changed = [this] { scheduleModifiedCheck(); };
     TQuelmarMainFm &w = m_window;
     for (TTrackBar *slider : {w.TimeTb, w.ScopeTB, w.QualityTB, w.ResourcesTB})
@@ -318,9 +407,70 @@ void TQuelmarDocument::scheduleModifiedCheck()
         this,
         [this] {
             m_checkQueued = false;
-            m_window.setWindowModified(IsModified());
+            const bool modified = IsModified();
+            showTitle(modified);
+            if (modified)
+                armRecovery();
+            else
+                dropRecoveryCopy();
         },
         Qt::QueuedConnection);
+}
+
+// The change only starts the timer; a drag goes on while it runs, and the
+// copy is written once for all its steps.
+void TQuelmarDocument::armRecovery()
+{
+    if (!m_recoveryTimer) {
+        m_recoveryTimer = new QTimer(this);
+        m_recoveryTimer->setSingleShot(true);
+        m_recoveryTimer->setInterval(kRecoveryDelayMs);
+        connect(m_recoveryTimer, &QTimer::timeout, this, [this] { RunUserAction([this] { keepRecoveryCopy(); }); });
+    }
+    if (!m_recoveryTimer->isActive())
+        m_recoveryTimer->start();
+}
+
+void TQuelmarDocument::keepRecoveryCopy()
+{
+    // A window that was closed, or is never shown (a report from the command
+    // line), keeps nothing.
+    if (!m_window.isVisible() || !IsModified()) {
+        dropRecoveryCopy();
+        return;
+    }
+    const TEstimate estimate = m_window.Capture();
+    if (m_kept && SameEstimate(*m_kept, estimate))
+        return;
+    if (!m_recovery)
+        m_recovery = std::make_unique<TRecoveryFile>(RecoveryFolder());
+    try {
+        m_recovery->Write({estimate, m_path, m_stamp, QDateTime::currentDateTimeUtc()});
+        m_kept = estimate;
+    } catch (const EEstimateFileError &error) {
+        if (m_recoveryProblemShown)
+            return;
+        // Not in the middle of a drag or over another box: the next try says it.
+        if (QApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget()
+            || QApplication::activePopupWidget()) {
+            m_recoveryTimer->start();
+            return;
+        }
+        m_recoveryProblemShown = true;
+        showProblem(Sentence(QStringLiteral("Unsaved changes cannot be kept for recovery after a crash: %1").arg(error.message()))
+                    + QStringLiteral(" The program goes on; save the estimate to keep them."));
+    }
+}
+
+void TQuelmarDocument::dropRecoveryCopy()
+{
+    if (m_recoveryTimer)
+        m_recoveryTimer->stop();
+    m_kept.reset();
+    if (m_recovery) {
+        m_recovery->Remove();
+        m_recovery.reset();
+    }
 }
 
 void TQuelmarDocument::showProblem(const QString &text)
@@ -347,6 +497,8 @@ bool TQuelmarDocument::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
+        // Saved, discarded or nothing to keep: a clean close.
+        dropRecoveryCopy();
         return false;
     case QEvent::DragEnter:
     case QEvent::DragMove:

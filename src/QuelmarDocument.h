@@ -7,18 +7,25 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
 class QPushButton;
 class QSettings;
+class QTimer;
 class TQuelmarMainFm;
+
+namespace Quelmar {
+class TRecoveryFile;
+}
 
 // The estimate of the main window as a document: the file menu button with
 // its shortcuts, the file dialogs, the recent files, the window title with the
-// modified marker, the question about unsaved changes and files dropped on the
-// window. Nothing of it runs while the user does not use it: the menu, the
-// dialogs and the settings are made when first needed.
+// modified marker, the question about unsaved changes, files dropped on the
+// window, files changed by someone else and the recovery copy of unsaved
+// changes. Nothing of it runs while the user does not use it: the menu, the
+// dialogs, the settings and the recovery copy are made when first needed.
 class TQuelmarDocument : public QObject {
     Q_OBJECT
 
@@ -28,9 +35,13 @@ public:
 
     static constexpr int kRecentFiles = 8;
 
+    // How soon a change is kept in the recovery copy, at most.
+    static constexpr int kRecoveryDelayMs = 1000;
+
     // The file the estimate belongs to, or empty.
     QString FilePath() const { return m_path; }
-    // Changed since it was opened or saved; never for an estimate without a file.
+    // Changed since it was opened or saved, or since start-up for an estimate
+    // without a file; a recovered estimate until it is saved.
     bool IsModified() const;
 
     // Opens a file in the window; a bad file leaves the estimate as it was and
@@ -41,9 +52,14 @@ public:
     bool Open(const QString &path);
     bool ChooseAndOpen();
     bool OpenRecent(const QString &path);
+    // Save asks before it writes over a file that someone else changed since
+    // this window opened or saved it; SaveTo writes without a question.
     bool Save();
     bool SaveAs();
     bool SaveTo(const QString &path);
+    // Offers the recovery copies that windows no longer running left, newest
+    // first, until one is recovered; the program calls it once it shows.
+    bool OfferRecovery();
 
     QStringList RecentFiles() const;
     QPushButton *MenuButton() const { return m_button; }
@@ -64,19 +80,30 @@ private:
     void rememberRecent(const QString &path);
     void forgetRecent(const QString &path);
     // The estimate now belongs to the file, which holds saved.
-    void belongTo(const QString &path, const Quelmar::TEstimate &saved);
+    void belongTo(const QString &path, const Quelmar::TEstimate &saved, const Quelmar::TFileStamp &stamp);
     void watchForChanges();
     void scheduleModifiedCheck();
+    void showTitle(bool modified);
     void showProblem(const QString &text);
     static QString droppedEstimate(const QEvent *event);
+    // The recovery copy: the timer is started by a change and writes it.
+    void armRecovery();
+    void keepRecoveryCopy();
+    void dropRecoveryCopy();
 
     TQuelmarMainFm &m_window;
     QString m_caption;
     QString m_path;
-    Quelmar::TEstimate m_saved;
-    bool m_watching = false;
+    // As last opened or saved, or at start-up; none after a recovery.
+    std::optional<Quelmar::TEstimate> m_saved;
+    Quelmar::TFileStamp m_stamp; // the file as last opened or saved here
     bool m_checkQueued = false;
     mutable std::unique_ptr<QSettings> m_settings;
+
+    std::unique_ptr<Quelmar::TRecoveryFile> m_recovery;
+    std::optional<Quelmar::TEstimate> m_kept; // what the recovery copy holds
+    QTimer *m_recoveryTimer = nullptr;
+    bool m_recoveryProblemShown = false;
 
     QPushButton *m_button = nullptr;
     QMenu *m_menu = nullptr;

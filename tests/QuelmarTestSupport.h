@@ -81,6 +81,7 @@ struct TSeenBox {
 // Closes every modal message box that comes up, with a click on its OK button
 // or the one of the chosen answer, and keeps what it showed. A file dialog
 // gets the chosen file typed in and confirmed, or is cancelled without one.
+// answerText names an answer by its button's text ("&" left out) instead.
 class TBoxCloser : public QObject {
 public:
     TBoxCloser()
@@ -91,6 +92,9 @@ public:
     }
     QList<TSeenBox> seen;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
+    QString answerText;
+    // The files for the dialogs in turn; then fileToChoose for every other.
+    QStringList filesToChoose;
     QString fileToChoose;
     QStringList dialogsSeen; // the file dialogs' titles
     // Runs while each box is up, before it is closed.
@@ -101,12 +105,17 @@ private:
     {
         if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
             dialogsSeen.append(dialog->windowTitle());
-            if (fileToChoose.isEmpty()) {
+            const QString file = filesToChoose.isEmpty() ? fileToChoose : filesToChoose.takeFirst();
+            if (file.isEmpty()) {
                 QTest::keyClick(dialog, Qt::Key_Escape);
                 return;
             }
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            name->setText(fileToChoose);
+            name->setText(file);
+            // A file a save dialog was opened with stays selected in its
+            // list until the folder has loaded, and would be taken instead.
+            if (dialog->acceptMode() == QFileDialog::AcceptSave)
+                dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"))->clearSelection();
             QTest::keyClick(name, Qt::Key_Return);
             return;
         }
@@ -117,6 +126,10 @@ private:
         if (onBox)
             onBox();
         QAbstractButton *button = box->button(answer);
+        for (QAbstractButton *named : box->buttons()) {
+            if (!answerText.isEmpty() && named->text().remove(u'&') == answerText)
+                button = named;
+        }
         QTest::mouseClick(button ? button : box->button(QMessageBox::Ok), Qt::LeftButton);
     }
     QTimer m_timer;

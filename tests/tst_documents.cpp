@@ -1,6 +1,7 @@
 // Estimates kept in files, through the real window: the file menu button and
 // its shortcuts, the file dialogs, the title, unsaved changes, bad files and
-// failed saves, the recent files, dropped files and the command line.
+// failed saves, files changed by someone else, the recent files, dropped files
+// and the command line.
 #include "QuelmarCommandLine.h"
 #include "QuelmarDocument.h"
 #include "QuelmarEstimateFile.h"
@@ -60,6 +61,22 @@ void Simulate(TProgram &p)
     TProgram::typeAndTab(fm.ResourcesHighEd, QStringLiteral("42") + Quelmar::FormatSettings().decimalSeparator + u'5');
     p.simulate(fm.TimeLockCB, fm.ScopeLockCB);
     p.move(fm.ScopeTB, 20);
+}
+
+// A file dragged onto a control and dropped there; whether it was taken.
+bool Drop(QWidget *target, const QString &dropped)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    data.setText(dropped);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+    QCoreApplication::processEvents();
+    return event.isAccepted();
 }
 
 // The popup menu that a click on the button shows, as its item texts; the menu
@@ -151,7 +168,9 @@ private slots:
     void checkedRangeIsNotCheckedTwice();
     void unsavedChanges_data();
     void unsavedChanges();
-    void noQuestionWithoutFileOrChange();
+    void noQuestionWithoutChange();
+    void changedOnDisk_data();
+    void changedOnDisk();
     void recentFiles();
     void droppedFileOpens();
     void badFileNamedAtStartUp();
@@ -586,43 +605,80 @@ void TestDocuments::checkedRangeIsNotCheckedTwice()
 void TestDocuments::unsavedChanges_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QMessageBox::StandardButton>("answer");
-    for (const char *action : {"close", "quit", "open another"}) {
-        QTest::addRow("%s, save", action) << action << QMessageBox::Save;
-        QTest::addRow("%s, discard", action) << action << QMessageBox::Discard;
-        QTest::addRow("%s, cancel", action) << action << QMessageBox::Cancel;
+    QTest::addColumn<bool>("withFile");
+    QTest::addColumn<QString>("answer");
+    for (const char *action : {"close", "quit", "open", "open recent", "drop"}) {
+        for (const bool withFile : {true, false}) {
+            for (const char *answer : {"Save", "Discard", "Cancel"})
+                QTest::addRow("%s, %s, %s", action, withFile ? "file" : "no file", answer) << action << withFile << answer;
+        }
     }
+    // Save leads an estimate without a file to Save As; cancelled there, the
+    // action does not go on either.
+    QTest::newRow("close, no file, Save As cancelled") << "close" << false << "Save As cancelled";
+    QTest::newRow("open, no file, Save As cancelled") << "open" << false << "Save As cancelled";
 }
 
 void TestDocuments::unsavedChanges()
 {
     QFETCH(QString, action);
-    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, withFile);
+    QFETCH(QString, answer);
     const QString other = savedSimulation(QStringLiteral("other.quelmar"));
     TBoxCloser closer;
-    closer.answer = answer;
+    closer.answer = answer == QLatin1String("Discard") ? QMessageBox::Discard
+        : answer == QLatin1String("Cancel")            ? QMessageBox::Cancel
+                                                       : QMessageBox::Save;
     TProgram p;
-    const QString file = path(QStringLiteral("mine.quelmar"));
-    QVERIFY(Doc(p).SaveTo(file));
-    const QByteArray old = Read(file);
+    QString file;
+    QByteArray old;
+    if (withFile) {
+        file = path(QStringLiteral("mine.quelmar"));
+        QVERIFY(Doc(p).SaveTo(file));
+        old = Read(file);
+    }
     p.main->ScopeTB->setFocus(Qt::TabFocusReason);
     p.move(p.main->ScopeTB, 30);
     QTRY_VERIFY(p.main->isWindowModified());
+    QCOMPARE(p.main->windowTitle(), (withFile ? QStringLiteral("mine.quelmar") : QStringLiteral("Untitled")) + QStringLiteral("[*] - ") + kCaption);
     const QStringList changed = Picture(*p.main);
 
-    if (action == QLatin1String("close"))
+    // The dialogs in turn: Save As for an estimate without a file, then Open.
+    const QString saved = path(QStringLiteral("new.quelmar"));
+    if (!withFile && answer == QLatin1String("Save"))
+        closer.filesToChoose << saved;
+    if (answer == QLatin1String("Save As cancelled"))
+        closer.filesToChoose << QString();
+    if (action == QLatin1String("open"))
+        closer.filesToChoose << other;
+
+    if (action == QLatin1String("close")) {
         p.main->close();
-    else if (action == QLatin1String("quit"))
+    } else if (action == QLatin1String("quit")) {
         QTest::keyClick(p.main.get(), Qt::Key_Q, Qt::ControlModifier);
-    else
-        Doc(p).Open(other);
+    } else if (action == QLatin1String("open")) {
+        QTest::keySequence(p.main.get(), QKeySequence::Open);
+    } else if (action == QLatin1String("open recent")) {
+        QMenu *recent = Doc(p).Menu()->actions().at(1)->menu();
+        emit recent->aboutToShow();
+        const QList<QAction *> entries = recent->actions();
+        const auto entry = std::find_if(entries.begin(), entries.end(), [&](QAction *a) {
+            return a->text().endsWith(QDir::toNativeSeparators(other));
+        });
+        QVERIFY(entry != entries.end());
+        (*entry)->trigger();
+    } else {
+        QVERIFY(Drop(p.main->ResourcesLowEd, other));
+    }
 
     QCOMPARE(closer.seen.size(), 1);
-    QCOMPARE(closer.seen[0].text, QStringLiteral("The estimate \u201cmine.quelmar\u201d has changes that are not saved.\nSave them?"));
-    const bool opening = action == QLatin1String("open another");
-    if (answer == QMessageBox::Cancel) {
+    QCOMPARE(closer.seen[0].text, withFile ? QStringLiteral("The estimate \u201cmine.quelmar\u201d has changes that are not saved.\nSave them?") : QStringLiteral("The estimate has changes that are not saved.\nSave them?"));
+    const bool opening = action != QLatin1String("close") && action != QLatin1String("quit");
+    if (answer == QLatin1String("Cancel") || answer == QLatin1String("Save As cancelled")) {
         QVERIFY(p.main->isVisible());
-        QCOMPARE(Read(file), old);
+        if (withFile)
+            QCOMPARE(Read(file), old);
+        QVERIFY(!QFileInfo::exists(saved));
         QCOMPARE(Doc(p).FilePath(), file);
         QVERIFY(QTest::qWaitForWindowActive(p.main.get()));
         QCoreApplication::processEvents();
@@ -632,20 +688,38 @@ void TestDocuments::unsavedChanges()
         return;
     }
     QCOMPARE(p.main->isVisible(), opening);
-    QCOMPARE(Doc(p).FilePath(), opening ? other : file);
-    if (answer == QMessageBox::Save)
-        QCOMPARE(Quelmar::ReadEstimateFile(file).state.PT_ScopePercentage, 70);
+    const QString kept = withFile ? file : saved;
+    if (opening)
+        QCOMPARE(Doc(p).FilePath(), other);
     else
+        QCOMPARE(Doc(p).FilePath(), answer == QLatin1String("Save") ? kept : file);
+    if (answer == QLatin1String("Save")) {
+        QCOMPARE(Quelmar::ReadEstimateFile(kept).state.PT_ScopePercentage, 70);
+    } else if (withFile) {
         QCOMPARE(Read(file), old);
+    }
+    if (answer != QLatin1String("Save") || withFile)
+        QVERIFY(!QFileInfo::exists(saved));
 }
 
-void TestDocuments::noQuestionWithoutFileOrChange()
+void TestDocuments::noQuestionWithoutChange()
 {
     TBoxCloser closer;
     {
-        // Without a file the window closes as it always did.
+        // Without a file, as it starts.
+        TProgram p;
+        QVERIFY(p.main->close());
+    }
+    {
+        // Without a file, changed and changed back: the title is as at
+        // start-up again.
         TProgram p;
         p.move(p.main->ScopeTB, 30);
+        QTRY_VERIFY(p.main->isWindowModified());
+        QCOMPARE(p.main->windowTitle(), QStringLiteral("Untitled[*] - ") + kCaption);
+        p.move(p.main->ScopeTB, 0);
+        QTRY_VERIFY(!p.main->isWindowModified());
+        QCOMPARE(p.main->windowTitle(), kCaption);
         QVERIFY(p.main->close());
     }
     {
@@ -657,6 +731,116 @@ void TestDocuments::noQuestionWithoutFileOrChange()
         QVERIFY(p.main->close());
     }
     QVERIFY(closer.seen.isEmpty());
+}
+
+void TestDocuments::changedOnDisk_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("answer"); // empty: no question
+    for (const char *answer : {"Overwrite", "Save As\u2026", "Cancel"})
+        QTest::addRow("saved by another window, %s", answer) << "another window" << QString::fromUtf8(answer);
+    QTest::newRow("written by another process") << "another process"
+                                                << "Overwrite";
+    QTest::newRow("same size and time, other bytes") << "same size and time"
+                                                     << "Cancel";
+    QTest::newRow("only its time changed") << "touched"
+                                           << "Overwrite";
+    QTest::newRow("vanished") << "vanished"
+                              << "";
+    QTest::newRow("saved here before") << "saved here"
+                                       << "";
+}
+
+// Two windows hold the same file; the first changes the scope, the second the
+// quality. What the second's Ctrl+S does once the file changed on the disk.
+void TestDocuments::changedOnDisk()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, answer);
+    const QString file = path(QStringLiteral("plan.quelmar"));
+    {
+        TProgram start;
+        QVERIFY(Doc(start).SaveTo(file));
+    }
+    TBoxCloser closer;
+    closer.answerText = answer;
+    const QString mine = path(QStringLiteral("mine.quelmar"));
+    closer.fileToChoose = mine;
+    TProgram a;
+    TProgram b;
+    QVERIFY(Doc(a).OpenFile(file));
+    QVERIFY(Doc(b).OpenFile(file));
+    a.move(a.main->ScopeTB, 30);
+    b.main->QualityTB->setFocus(Qt::TabFocusReason);
+    b.move(b.main->QualityTB, 20);
+
+    const QFileInfo was(file);
+    if (change == QLatin1String("another window")) {
+        QVERIFY(Doc(a).Save());
+    } else if (change == QLatin1String("another process")) {
+        QCOMPARE(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s' \"$1\" > \"$0\""), file, QString::fromUtf8(Quelmar::EstimateToJson(a.main->Capture()))}),
+                 0);
+    } else if (change == QLatin1String("same size and time")) {
+        QByteArray bytes = Read(file);
+        // 100 % becomes 200 %.
+        const QByteArray scope = "\"PT_ScopePercentage\": 100";
+        const qsizetype at = bytes.indexOf(scope);
+        QVERIFY(at > 0);
+        bytes[at + scope.size() - 3] = '2';
+        Write(file, bytes);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadWrite));
+        QVERIFY(written.setFileTime(was.lastModified(), QFileDevice::FileModificationTime));
+        written.close();
+        const QFileInfo now(file);
+        QCOMPARE(now.size(), was.size());
+        QCOMPARE(now.lastModified(), was.lastModified());
+    } else if (change == QLatin1String("touched")) {
+        QFile touched(file);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(touched.setFileTime(was.lastModified().addSecs(2), QFileDevice::FileModificationTime));
+    } else if (change == QLatin1String("vanished")) {
+        QVERIFY(QFile::remove(file));
+    } else {
+        // Its own save is no one else's change.
+        QVERIFY(Doc(b).Save());
+        b.move(b.main->QualityTB, 25);
+    }
+    const QByteArray onDisk = Read(file);
+
+    QTest::keySequence(b.main.get(), QKeySequence::Save);
+    if (answer.isEmpty()) {
+        QVERIFY(closer.seen.isEmpty());
+        QVERIFY(Quelmar::SameEstimate(Quelmar::ReadEstimateFile(file), b.main->Capture()));
+        QVERIFY(!Doc(b).IsModified());
+        return;
+    }
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(closer.seen[0].text, QStringLiteral("The file \u201cplan.quelmar\u201d has been changed by someone else since it "
+                                                 "was opened or saved here.\nOverwrite it with this estimate?"));
+    QCOMPARE(closer.seen[0].icon, QMessageBox::Warning);
+    // Part of the saving: the focus stays.
+    QVERIFY(QTest::qWaitForWindowActive(b.main.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(b.main->focusWidget(), b.main->QualityTB);
+    if (answer == QLatin1String("Overwrite")) {
+        QVERIFY(Quelmar::SameEstimate(Quelmar::ReadEstimateFile(file), b.main->Capture()));
+        QCOMPARE(Doc(b).FilePath(), file);
+        QVERIFY(!Doc(b).IsModified());
+        // Now the file is as this window saved it: the next save asks nothing.
+        b.move(b.main->QualityTB, 25);
+        QVERIFY(Doc(b).Save());
+        QCOMPARE(closer.seen.size(), 1);
+    } else if (answer == QStringLiteral("Save As\u2026")) {
+        QCOMPARE(closer.dialogsSeen, QStringList{QStringLiteral("Save Estimate As")});
+        QCOMPARE(Read(file), onDisk);
+        QCOMPARE(Doc(b).FilePath(), mine);
+        QVERIFY(Quelmar::SameEstimate(Quelmar::ReadEstimateFile(mine), b.main->Capture()));
+    } else {
+        QCOMPARE(Read(file), onDisk);
+        QCOMPARE(Doc(b).FilePath(), file);
+        QVERIFY(Doc(b).IsModified());
+    }
 }
 
 void TestDocuments::recentFiles()
@@ -699,26 +883,13 @@ void TestDocuments::droppedFileOpens()
     Write(text, "not an estimate");
     TProgram p;
     TQuelmarMainFm &fm = *p.main;
-    const auto drop = [](QWidget *target, const QString &dropped) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(dropped)});
-        data.setText(dropped);
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
-        QCoreApplication::processEvents();
-        return event.isAccepted();
-    };
     // Onto the range edit, which would otherwise take the file's name as text.
-    QVERIFY(drop(fm.ResourcesLowEd, file));
+    QVERIFY(Drop(fm.ResourcesLowEd, file));
     QCOMPARE(Doc(p).FilePath(), file);
     QCOMPARE(fm.ResourcesLowEd->text(), QStringLiteral("0.0"));
     QCOMPARE(p.state().PT_ScopePercentage, 80);
     // Anything else is no estimate to open.
-    QVERIFY(!drop(&fm, text));
+    QVERIFY(!Drop(&fm, text));
     QCOMPARE(Doc(p).FilePath(), file);
 }
 

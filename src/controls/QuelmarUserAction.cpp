@@ -99,6 +99,11 @@ void DropBoxReturn(QWidget *window)
     window->setProperty(kBoxReturn, QVariant());
 }
 
+bool BoxReturnPending(const QWidget *window)
+{
+    return window->property(kBoxReturn).toBool();
+}
+
 void RequestFocus(QWidget *target)
 {
     if (!target || !target->isEnabled() || !target->isVisible() || target->focusPolicy() == Qt::NoFocus)

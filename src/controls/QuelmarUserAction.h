@@ -44,6 +44,8 @@ void HandBackAfterBox(QWidget *owner);
 // not taken.
 bool TakeBoxReturn(QWidget *window);
 void DropBoxReturn(QWidget *window);
+// Whether a closed box's activation is on its way to the window, not yet taken.
+bool BoxReturnPending(const QWidget *window);
 
 // Moves the keyboard focus to target as a program's focus request does: a
 // control that cannot take the focus ignores it; an edit that still held the

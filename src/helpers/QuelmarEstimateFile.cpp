@@ -2,6 +2,8 @@
 
 #include "QuelmarDates.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -599,6 +601,23 @@ QByteArray Fingerprint(const TEstimate &e)
     return print.bytes;
 }
 
+QByteArray HashOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// The size and time of a file, read before its bytes: a write in between
+// shows as a change at the next look, never as none.
+TFileStamp StampWithoutHash(const QFileInfo &info)
+{
+    TFileStamp stamp;
+    if (info.exists()) {
+        stamp.size = info.size();
+        stamp.modified = info.lastModified().toMSecsSinceEpoch();
+    }
+    return stamp;
+}
+
 QString VersionText(const QJsonValue &version)
 {
     return version.isString() ? Excerpt(version.toString()) : Quoted(QStringLiteral("(none)"));
@@ -625,15 +644,26 @@ QString ExactNumber(double value)
     return ExactNumberOf(value);
 }
 
-QByteArray EstimateToJson(const TEstimate &estimate)
+TFileStamp FileStampOf(const QString &path)
+{
+    TFileStamp stamp = StampWithoutHash(QFileInfo(path));
+    // Only a plain file is read: a pipe would wait for a writer.
+    if (QFile file(path); QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly))
+        stamp.hash = HashOf(file.read(kEstimateFileLimit + 1));
+    return stamp;
+}
+
+QByteArray EstimateToJson(const TEstimate &estimate, const QJsonObject &more)
 {
     TWriter writer;
     VisitEstimate(estimate, writer);
     writer.finish();
+    for (auto member = more.begin(); member != more.end(); ++member)
+        writer.root.insert(member.key(), member.value());
     return QJsonDocument(writer.root).toJson(QJsonDocument::Indented);
 }
 
-TEstimate EstimateFromJson(const QByteArray &json)
+TEstimate EstimateFromJson(const QByteArray &json, QJsonObject *whole)
 {
     if (json.trimmed().isEmpty())
         Fail(QStringLiteral("it is empty"));
@@ -676,6 +706,8 @@ TEstimate EstimateFromJson(const QByteArray &json)
     TReader reader(root);
     VisitEstimate(estimate, reader);
     reader.finish(estimate);
+    if (whole)
+        *whole = root;
     return estimate;
 }
 
@@ -709,7 +741,7 @@ TEstimate InLocale(const TEstimate &estimate, const TFormatSettings &settings)
     return out;
 }
 
-TEstimate ReadEstimateFile(const QString &path)
+TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp, QJsonObject *whole)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -730,12 +762,17 @@ TEstimate ReadEstimateFile(const QString &path)
         Fail(QStringLiteral("it is larger than 1 MiB; an estimate takes a few kilobytes"));
     if (bytes.isEmpty())
         Fail(QStringLiteral("it is empty"));
-    return EstimateFromJson(bytes);
+    const TEstimate estimate = EstimateFromJson(bytes, whole);
+    if (stamp) {
+        *stamp = StampWithoutHash(info);
+        stamp->hash = HashOf(bytes);
+    }
+    return estimate;
 }
 
-void WriteEstimateFile(const QString &path, const TEstimate &estimate)
+void WriteEstimateFile(const QString &path, const TEstimate &estimate, TFileStamp *stamp, const QJsonObject &more)
 {
-    const QByteArray json = EstimateToJson(estimate);
+    const QByteArray json = EstimateToJson(estimate, more);
     // Never write a file that would not open as the same estimate.
     try {
         if (!SameEstimate(EstimateFromJson(json), estimate))
@@ -760,6 +797,11 @@ void WriteEstimateFile(const QString &path, const TEstimate &estimate)
     }
     if (!file.commit())
         Fail(file.errorString());
+    // A write by someone else after the commit shows in the hash.
+    if (stamp) {
+        *stamp = StampWithoutHash(QFileInfo(path));
+        stamp->hash = HashOf(json);
+    }
 }
 
 } // namespace Quelmar

@@ -5,6 +5,7 @@
 #include "QuelmarText.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 namespace Quelmar {
@@ -61,12 +62,31 @@ public:
     using EQuelmarError::EQuelmarError;
 };
 
-// The estimate as the JSON text of the file.
-QByteArray EstimateToJson(const TEstimate &estimate);
+// A file as it stood when it was read or written: the size and the time of
+// the last change that the file system tells, and a hash of the bytes, which
+// tells a change apart where both stay (a write within the same millisecond,
+// a time set back). No file: a size of -1.
+struct TFileStamp {
+    qint64 size = -1;
+    qint64 modified = 0; // milliseconds since 1970, UTC
+    QByteArray hash;
+
+    bool operator==(const TFileStamp &) const = default;
+};
+
+// The stamp of the file as it stands now; a file that cannot be read has no
+// hash.
+TFileStamp FileStampOf(const QString &path);
+
+// The estimate as the JSON text of the file. more: members of the file beyond
+// the estimate, beside "state" and "controls", which a reader of estimates
+// skips.
+QByteArray EstimateToJson(const TEstimate &estimate, const QJsonObject &more = {});
 // The estimate of a file's JSON text; raises EEstimateFileError with what is
 // wrong: not JSON or cut short, another format, a newer major version, a value
-// missing, of the wrong type or outside what the window can show.
-TEstimate EstimateFromJson(const QByteArray &json);
+// missing, of the wrong type or outside what the window can show. whole, when
+// given, gets the file's object, with the members beyond the estimate.
+TEstimate EstimateFromJson(const QByteArray &json, QJsonObject *whole = nullptr);
 
 // Every value, bit for bit, and every text the same.
 bool SameEstimate(const TEstimate &a, const TEstimate &b);
@@ -79,11 +99,14 @@ TEstimate InLocale(const TEstimate &estimate, const TFormatSettings &settings);
 
 // Reads a file: refuses a folder, a device, pipe or socket, an unreadable or
 // empty file and one larger than kEstimateFileLimit, then parses it. Raises
-// EEstimateFileError.
-TEstimate ReadEstimateFile(const QString &path);
+// EEstimateFileError. stamp, when given, gets the file's stamp with the hash
+// of the bytes read, whole the file's object.
+TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp = nullptr, QJsonObject *whole = nullptr);
 // Writes the file atomically: the old file stays as it was unless the whole new
 // one has been written. Raises EEstimateFileError with the system's reason.
-void WriteEstimateFile(const QString &path, const TEstimate &estimate);
+// stamp, when given, gets the new file's stamp; more as for EstimateToJson.
+void WriteEstimateFile(const QString &path, const TEstimate &estimate, TFileStamp *stamp = nullptr,
+                       const QJsonObject &more = {});
 
 // A date as the file writes it: ISO 8601, years beyond 0000 to 9999 with a sign.
 QString IsoDate(std::int64_t dayNumber);
