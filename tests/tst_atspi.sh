@@ -45,7 +45,9 @@ dbus-run-session -- sh -c '
         fi
         sleep 0.1
     done
-    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$2/program.log" 2>&1 &
+    # Its settings and recovery copies stay in the scratch folder.
+    XDG_DATA_HOME="$2/data" XDG_CONFIG_HOME="$2/config" \
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$2/program.log" 2>&1 &
     app=$!
     status=0
     /usr/bin/python3 "$3/tst_atspi.py" 2>&1 || status=$?

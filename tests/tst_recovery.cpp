@@ -1,0 +1,421 @@
+// The recovery copy of unsaved changes, through the real windows: written by
+// a timer after a change, removed on save, discard and a clean close, one per
+// window, offered at start-up once its window no longer runs, damaged copies
+// set aside, and a data folder that cannot be written. Each test has a data
+// folder of its own; the user's folders are never touched.
+#include "QuelmarDocument.h"
+#include "QuelmarRecovery.h"
+#include "QuelmarTestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace QuelmarTest;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Quelmar Basic - Project Management Estimation and Simulation Tool");
+// Within two seconds of a change, on a machine shared with other work.
+constexpr int kWithinMs = 2000;
+
+TQuelmarDocument &Doc(const TProgram &p)
+{
+    return p.main->Document();
+}
+
+// The copies in the folder, by name.
+QStringList Copies()
+{
+    return QDir(Quelmar::RecoveryFolder()).entryList({QStringLiteral("*.quelmar")}, QDir::Files | QDir::Hidden);
+}
+
+QString OnlyCopy()
+{
+    const QStringList copies = Copies();
+    return copies.size() == 1 ? QDir(Quelmar::RecoveryFolder()).filePath(copies.constFirst()) : QString();
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// When a file was last replaced, to the nanosecond, and which file it is:
+// QSaveFile puts a new file in place at every write.
+QString WriteMark(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return QStringLiteral("%1 %2.%3").arg(info.st_ino).arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec);
+}
+
+// Leaves the privileges of root for those of nobody while it lives, so that
+// the permissions of a folder hold for the test as for a user.
+class TAsNobody {
+public:
+    TAsNobody() : m_wasRoot(::geteuid() == 0)
+    {
+        if (m_wasRoot && ::seteuid(65534) != 0)
+            qFatal("cannot leave root's privileges");
+    }
+    ~TAsNobody()
+    {
+        if (m_wasRoot && ::seteuid(0) != 0)
+            qFatal("cannot take root's privileges back");
+    }
+    TAsNobody(const TAsNobody &) = delete;
+    TAsNobody &operator=(const TAsNobody &) = delete;
+
+private:
+    bool m_wasRoot;
+};
+
+} // namespace
+
+class TestRecovery : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void copyFollowsChanges_data();
+    void copyFollowsChanges();
+    void eventOnlyMarks();
+    void twoWindows();
+    void offered_data();
+    void offered();
+    void damagedCopy_data();
+    void damagedCopy();
+    void readOnlyDataFolder();
+
+private:
+    QString path(const QString &name) const { return m_files->filePath(name); }
+    // A copy as a window that no longer runs left it: no lock beside it.
+    static void LeaveCopy(const QString &name, const Quelmar::TRecoveryCopy &copy);
+
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<QTemporaryDir> m_files;
+};
+
+void TestRecovery::initTestCase()
+{
+    // Not Qt's test mode: the folders as the program finds them, in a home
+    // of the test's own.
+    Quelmar::InitApplication();
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
+}
+
+void TestRecovery::init()
+{
+    m_data = std::make_unique<QTemporaryDir>(m_home.filePath(QStringLiteral("data-XXXXXX")));
+    m_files = std::make_unique<QTemporaryDir>(m_home.filePath(QStringLiteral("files-XXXXXX")));
+    QVERIFY(m_data->isValid() && m_files->isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_data->path()));
+    QCOMPARE(Quelmar::RecoveryFolder(), m_data->filePath(QStringLiteral("QuelmarBasic/recovery")));
+}
+
+void TestRecovery::LeaveCopy(const QString &name, const Quelmar::TRecoveryCopy &copy)
+{
+    QVERIFY(QDir().mkpath(Quelmar::RecoveryFolder()));
+    Quelmar::WriteRecoveryCopy(QDir(Quelmar::RecoveryFolder()).filePath(name), copy);
+}
+
+void TestRecovery::copyFollowsChanges_data()
+{
+    QTest::addColumn<bool>("withFile");
+    QTest::addColumn<QString>("end");
+    for (const bool withFile : {false, true}) {
+        for (const char *end : {"saved", "discarded on close", "changed back", "another file opened"})
+            QTest::addRow("%s, %s", withFile ? "file" : "no file", end) << withFile << QString::fromLatin1(end);
+    }
+}
+
+// A copy within two seconds of a change, with the estimate, its file and the
+// time; rewritten after the next change; gone as the changes are.
+void TestRecovery::copyFollowsChanges()
+{
+    QFETCH(bool, withFile);
+    QFETCH(QString, end);
+    const QString other = path(QStringLiteral("other.quelmar"));
+    {
+        TProgram o;
+        QVERIFY(Doc(o).SaveTo(other));
+    }
+    TBoxCloser closer;
+    closer.answer = QMessageBox::Discard;
+    TProgram p;
+    TQuelmarMainFm &fm = *p.main;
+    const QString file = withFile ? path(QStringLiteral("plan.quelmar")) : QString();
+    if (withFile)
+        QVERIFY(Doc(p).SaveTo(file));
+    const float startScope = fm.ScopeTB->Value();
+    QTest::qWait(TQuelmarDocument::kRecoveryDelayMs + 200);
+    QVERIFY(Copies().isEmpty()); // nothing to keep
+
+    const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-1);
+    p.move(fm.ScopeTB, 30);
+    QCoreApplication::processEvents();
+    QVERIFY(Copies().isEmpty()); // the move only marks the estimate
+    QTRY_COMPARE_WITH_TIMEOUT(Copies().size(), 1, kWithinMs);
+    const QString copyPath = OnlyCopy();
+    QVERIFY(QFileInfo::exists(copyPath + QStringLiteral(".lock")));
+    Quelmar::TRecoveryCopy copy = Quelmar::ReadRecoveryCopy(copyPath);
+    QVERIFY(Quelmar::SameEstimate(copy.estimate, fm.Capture()));
+    QCOMPARE(copy.file, file);
+    QCOMPARE(copy.fileStamp, withFile ? Quelmar::FileStampOf(file) : Quelmar::TFileStamp());
+    QVERIFY(copy.written >= before && copy.written <= QDateTime::currentDateTimeUtc());
+    // The copy opens as an estimate too.
+    QVERIFY(Quelmar::SameEstimate(Quelmar::ReadEstimateFile(copyPath), fm.Capture()));
+    // Its window runs: no start takes it.
+    QVERIFY(!Quelmar::TRecoveryFile::TakeLeftCopy(Quelmar::RecoveryFolder()));
+
+    p.move(fm.ScopeTB, 40);
+    QTRY_VERIFY_WITH_TIMEOUT(Quelmar::SameEstimate(Quelmar::ReadRecoveryCopy(copyPath).estimate, fm.Capture()), kWithinMs);
+
+    if (end == QLatin1String("saved")) {
+        closer.fileToChoose = path(QStringLiteral("saved.quelmar"));
+        QTest::keySequence(&fm, QKeySequence::Save);
+        QVERIFY(!Doc(p).IsModified());
+    } else if (end == QLatin1String("discarded on close")) {
+        QVERIFY(fm.close());
+        QCOMPARE(closer.seen.size(), 1);
+    } else if (end == QLatin1String("changed back")) {
+        p.move(fm.ScopeTB, startScope);
+        QTRY_VERIFY(!fm.isWindowModified());
+    } else {
+        QVERIFY(Doc(p).Open(other));
+        QCOMPARE(closer.seen.size(), 1);
+    }
+    QTRY_VERIFY(Copies().isEmpty());
+    QVERIFY(!QFileInfo::exists(copyPath + QStringLiteral(".lock")));
+    // And it does not come back.
+    QTest::qWait(TQuelmarDocument::kRecoveryDelayMs + 200);
+    QVERIFY(Copies().isEmpty());
+}
+
+// A drag of two and a half seconds: the copy is written about once a second,
+// by the timer, and never while a mouse move is handled.
+void TestRecovery::eventOnlyMarks()
+{
+    TProgram p;
+    TQuelmarMainFm &fm = *p.main;
+    p.move(fm.ScopeTB, 50);
+    QTRY_COMPARE_WITH_TIMEOUT(Copies().size(), 1, kWithinMs);
+    const QString copyPath = OnlyCopy();
+
+    QStringList marks{WriteMark(copyPath)};
+    int writtenByMove = 0;
+    QElapsedTimer drag;
+    drag.start();
+    DragThumb(fm.ScopeTB, QList<int>(100, 1), [&] {
+        // What the move itself wrote shows before the loop runs again.
+        if (WriteMark(copyPath) != marks.last())
+            ++writtenByMove;
+        QTest::qWait(25);
+        if (const QString mark = WriteMark(copyPath); mark != marks.last())
+            marks << mark;
+    });
+    const qint64 ms = drag.elapsed();
+    QCOMPARE(writtenByMove, 0);
+    const qsizetype writes = marks.size() - 1;
+    QVERIFY2(writes >= ms / (2 * TQuelmarDocument::kRecoveryDelayMs) && writes <= ms / TQuelmarDocument::kRecoveryDelayMs + 1,
+             qPrintable(QStringLiteral("%1 writes in a drag of %2 ms").arg(writes).arg(ms)));
+    QTRY_VERIFY_WITH_TIMEOUT(Quelmar::SameEstimate(Quelmar::ReadRecoveryCopy(copyPath).estimate, fm.Capture()), kWithinMs);
+}
+
+// Each window its own copy and lock; a start while both run offers neither.
+void TestRecovery::twoWindows()
+{
+    TBoxCloser closer;
+    closer.answer = QMessageBox::Discard;
+    TProgram a;
+    TProgram b;
+    a.move(a.main->ScopeTB, 30);
+    b.move(b.main->QualityTB, 20);
+    QTRY_COMPARE_WITH_TIMEOUT(Copies().size(), 2, kWithinMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            int own = 0;
+            for (const QString &name : Copies()) {
+                const Quelmar::TEstimate kept = Quelmar::ReadRecoveryCopy(QDir(Quelmar::RecoveryFolder()).filePath(name)).estimate;
+                own += Quelmar::SameEstimate(kept, a.main->Capture()) ? 1 : Quelmar::SameEstimate(kept, b.main->Capture()) ? 2
+                                                                                                                           : 0;
+            }
+            return own == 3;
+        }(),
+        kWithinMs);
+    {
+        TProgram third;
+        QVERIFY(!Doc(third).OfferRecovery());
+    }
+    QVERIFY(closer.seen.isEmpty());
+    // The first window's changes are discarded; the second keeps its copy.
+    QVERIFY(a.main->close());
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(Copies().size(), 1);
+    QVERIFY(Quelmar::SameEstimate(Quelmar::ReadRecoveryCopy(OnlyCopy()).estimate, b.main->Capture()));
+}
+
+void TestRecovery::offered_data()
+{
+    QTest::addColumn<bool>("withFile");
+    QTest::addColumn<QString>("answer");
+    for (const bool withFile : {false, true}) {
+        for (const char *answer : {"Recover", "Discard"})
+            QTest::addRow("%s, %s", withFile ? "file" : "no file", answer) << withFile << QString::fromLatin1(answer);
+    }
+}
+
+// A copy left by a window that no longer runs: the question, and what each
+// answer leaves.
+void TestRecovery::offered()
+{
+    QFETCH(bool, withFile);
+    QFETCH(QString, answer);
+    const QString file = withFile ? path(QStringLiteral("plan.quelmar")) : QString();
+    QStringList left;
+    Quelmar::TRecoveryCopy copy;
+    {
+        // The window that was lost: a simulation in progress.
+        TProgram lost;
+        TQuelmarMainFm &fm = *lost.main;
+        TProgram::typeAndTab(fm.ResourcesHighEd, QStringLiteral("42.5"));
+        lost.simulate(fm.TimeLockCB, fm.ScopeLockCB);
+        if (withFile)
+            QVERIFY(Doc(lost).SaveTo(file));
+        lost.move(fm.ScopeTB, 20);
+        QTRY_VERIFY(fm.isWindowModified());
+        left = Picture(fm);
+        copy = {fm.Capture(), file, withFile ? Quelmar::FileStampOf(file) : Quelmar::TFileStamp(),
+                QDateTime(QDate(2024, 3, 1), QTime(14, 5, 30))};
+    }
+    LeaveCopy(QStringLiteral("left.quelmar"), copy);
+
+    TBoxCloser closer;
+    closer.answerText = answer;
+    TProgram p;
+    const QStringList startUp = Picture(*p.main);
+    p.main->ScopeTB->setFocus(Qt::TabFocusReason);
+    QCOMPARE(Doc(p).OfferRecovery(), answer == QLatin1String("Recover"));
+    QCOMPARE(closer.seen.size(), 1);
+    const QString when = QLocale().toString(copy.written, QLocale::ShortFormat);
+    QCOMPARE(closer.seen[0].text, withFile ? QStringLiteral("Recover the changes to \u201cplan.quelmar\u201d that were not saved on %1?").arg(when) : QStringLiteral("Recover the changes that were not saved on %1?").arg(when));
+    QCOMPARE(closer.seen[0].icon, QMessageBox::Question);
+    QVERIFY(QTest::qWaitForWindowActive(p.main.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(p.main->focusWidget(), p.main->ScopeTB);
+
+    if (answer == QLatin1String("Discard")) {
+        QCOMPARE(FirstDifference(startUp, Picture(*p.main)), QString());
+        QVERIFY(QDir(Quelmar::RecoveryFolder()).isEmpty());
+        return;
+    }
+    // As it was, marked as changed, and of its file.
+    QCOMPARE(FirstDifference(left, Picture(*p.main)), QString());
+    QCOMPARE(p.main->windowTitle(), (withFile ? QStringLiteral("plan.quelmar") : QStringLiteral("Untitled")) + QStringLiteral("[*] - ") + kCaption);
+    QVERIFY(p.main->isWindowModified());
+    QCOMPARE(Doc(p).FilePath(), file);
+    // The copy is this window's now: offered once, kept while it runs.
+    QCOMPARE(Copies(), QStringList{QStringLiteral("left.quelmar")});
+    QVERIFY(!Doc(p).OfferRecovery());
+    QCOMPARE(closer.seen.size(), 1);
+    // The Reset and moves that follow give what they gave in the lost window.
+    TProgram::click(p.main->ResetBtn);
+    QCOMPARE(p.state().PT_ScopePercentage, 100);
+    // Saved, the copy goes; the file had not changed since: no question.
+    closer.fileToChoose = path(QStringLiteral("saved.quelmar"));
+    QVERIFY(Doc(p).Save());
+    QCOMPARE(closer.seen.size(), 1);
+    QVERIFY(Copies().isEmpty());
+}
+
+void TestRecovery::damagedCopy_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    TProgram p;
+    p.move(p.main->ScopeTB, 30);
+    const QByteArray whole = Quelmar::EstimateToJson(
+        p.main->Capture(), {{QStringLiteral("recovery"), QJsonObject{{QStringLiteral("file"), QString()}, {QStringLiteral("written"), QStringLiteral("2024-03-01T14:05:00.000Z")}}}});
+    QTest::newRow("cut short") << whole.left(whole.size() / 2) << "it is cut short";
+    QTest::newRow("not JSON") << QByteArray("\x7f"
+                                            "ELF")
+                              << "it is not valid JSON";
+    QTest::newRow("an estimate, no copy") << Quelmar::EstimateToJson(p.main->Capture())
+                                          << "it is no recovery copy: the value \u201crecovery\u201d is missing";
+    QTest::newRow("no time") << QByteArray(whole).replace("2024-03-01T14:05:00.000Z", "yesterday")
+                             << "the value \u201crecovery.written\u201d must be a date and time";
+}
+
+// The bad-file message, and the copy set aside: never opened half, never
+// offered again.
+void TestRecovery::damagedCopy()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QVERIFY(QDir().mkpath(Quelmar::RecoveryFolder()));
+    const QString bad = QDir(Quelmar::RecoveryFolder()).filePath(QStringLiteral("bad.quelmar"));
+    {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    TBoxCloser closer;
+    TProgram p;
+    const QStringList startUp = Picture(*p.main);
+    QVERIFY(!Doc(p).OfferRecovery());
+    QCOMPARE(closer.seen.size(), 1);
+    const QString text = closer.seen[0].text;
+    QVERIFY2(text.startsWith(QStringLiteral("\u201c%1\u201d cannot be opened: %2").arg(QDir::toNativeSeparators(bad), reason)), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral(". It has been set aside as \u201cbad.quelmar.damaged\u201d.")), qPrintable(text));
+    QCOMPARE(FirstDifference(startUp, Picture(*p.main)), QString());
+    QVERIFY(Copies().isEmpty());
+    QCOMPARE(Read(bad + QStringLiteral(".damaged")), bytes);
+    QVERIFY(!Doc(p).OfferRecovery());
+    QCOMPARE(closer.seen.size(), 1);
+}
+
+// The copy cannot be written: one message, and the program goes on.
+void TestRecovery::readOnlyDataFolder()
+{
+    QVERIFY(QFile::setPermissions(m_home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(m_data->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    TBoxCloser closer;
+    TProgram p;
+    TQuelmarMainFm &fm = *p.main;
+    fm.ScopeTB->setFocus(Qt::TabFocusReason);
+    {
+        const TAsNobody nobody;
+        p.move(fm.ScopeTB, 30);
+        QTRY_COMPARE_WITH_TIMEOUT(closer.seen.size(), 1, kWithinMs);
+        const QString folder = QDir::toNativeSeparators(Quelmar::RecoveryFolder());
+        QCOMPARE(closer.seen[0].text, QStringLiteral("Unsaved changes cannot be kept for recovery after a crash: the folder "
+                                                     "\u201c%1\u201d cannot be made: Permission denied. The program goes on; "
+                                                     "save the estimate to keep them.")
+                                          .arg(folder));
+        QCOMPARE(closer.seen[0].icon, QMessageBox::Warning);
+        // Once: further changes try again without a word.
+        p.move(fm.ScopeTB, 40);
+        QTest::qWait(2 * TQuelmarDocument::kRecoveryDelayMs + 200);
+        QCOMPARE(closer.seen.size(), 1);
+    }
+    QVERIFY(!QFileInfo::exists(Quelmar::RecoveryFolder()));
+    QCOMPARE(p.state().PT_ScopePercentage, 60);
+    QCOMPARE(fm.focusWidget(), fm.ScopeTB);
+    QVERIFY(Doc(p).SaveTo(path(QStringLiteral("kept.quelmar"))));
+    QCOMPARE(closer.seen.size(), 1);
+}
+
+QTEST_MAIN(TestRecovery)
+#include "tst_recovery.moc"
