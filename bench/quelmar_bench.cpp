@@ -5,7 +5,9 @@
 //   - one slider event with its full propagation for each of the twelve
 //     pairings, and drags of 100 steps with real mouse events;
 //   - peak memory (the peak resident set) of fresh processes, as a ratio;
-//   - saving an estimate to a file and opening it in another window.
+//   - saving an estimate to a file and opening it in another window;
+//   - the recovery copy: a slider event with it armed against without, its
+//     write, and the look for copies left at start-up.
 // The cold runs start this program again with "--child program" or
 // "--child label"; each child reports its start-up time and peak memory.
 #include "QuelmarApplication.h"
@@ -13,6 +15,7 @@
 #include "QuelmarDates.h"
 #include "QuelmarDocument.h"
 #include "QuelmarHelpUn.h"
+#include "QuelmarRecovery.h"
 #include "QuelmarTestSupport.h"
 #include "QuelmarText.h"
 #include "QuelmarTrackBar.h"
@@ -338,6 +341,90 @@ void SaveAndOpen()
                 Median(write), Median(own));
 }
 
+// A slider event of an estimate with unsaved changes: the event only marks it,
+// and the check that follows it in the event loop starts the timer of the
+// recovery copy. Against the same window with the document's watch taken off
+// the controls, as an estimate without a file was before: the event alone,
+// and the event with the queued calls after it (the check), the painting left
+// out of the time. Rounds alternate the two.
+void RecoveryCost()
+{
+    constexpr int kRounds = 20;
+    constexpr int kEvents = 250;
+    auto armed = Simulating(Scope, Time);
+    auto without = Simulating(Scope, Time);
+    TQuelmarDocument &document = without->main->Document();
+    for (QObject *control : without->main->findChildren<QObject *>())
+        QObject::disconnect(control, nullptr, &document, nullptr);
+    QObject::disconnect(qApp, nullptr, &document, nullptr);
+    SliderOf(*armed->main, Scope)->UserSetValue(12);
+    QCoreApplication::processEvents();
+    if (!armed->main->isWindowModified())
+        std::exit(1);
+    std::vector<double> eventArmed, eventWithout, passArmed, passWithout;
+    const auto run = [](TQuelmarMainFm &fm, std::vector<double> &event, std::vector<double> &pass) {
+        TTrackBar *slider = SliderOf(fm, Scope);
+        for (int i = 0; i < kEvents; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            slider->UserSetValue(i % 2 ? 11 : 10);
+            event.push_back(double(timer.nsecsElapsed()) / 1e3);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            pass.push_back(double(timer.nsecsElapsed()) / 1e3);
+            QCoreApplication::processEvents();
+        }
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        run(*armed->main, eventArmed, passArmed);
+        run(*without->main, eventWithout, passWithout);
+    }
+    std::printf("slider event with the recovery copy armed / without (median of %d; scope moved, time follows):\n", kRounds * kEvents);
+    std::printf("  the event alone           %6.2f us / %6.2f us\n", Median(eventArmed), Median(eventWithout));
+    std::printf("  with the check after it   %6.2f us / %6.2f us\n", Median(passArmed), Median(passWithout));
+
+    // The write: the JSON, its read-back check and the atomic write with its
+    // sync; the disk's share as the same bytes written alone.
+    constexpr int kWrites = 200;
+    QTemporaryDir folder;
+    const Quelmar::TEstimate estimate = armed->main->Capture();
+    Quelmar::TRecoveryFile copy(folder.path());
+    std::vector<double> write, bare, look;
+    for (int i = 0; i < kWrites + 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        copy.Write({estimate, QString(), {}, QDateTime::currentDateTimeUtc()});
+        const double writeMs = double(timer.nsecsElapsed()) / 1e6;
+        QFile written(copy.Path());
+        if (!written.open(QIODevice::ReadOnly))
+            std::exit(1);
+        const QByteArray bytes = written.readAll();
+        timer.restart();
+        QSaveFile alone(folder.filePath(QStringLiteral("bare.quelmar")));
+        if (!alone.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || alone.write(bytes) != bytes.size() || !alone.commit())
+            std::exit(1);
+        if (i >= 10) {
+            write.push_back(writeMs);
+            bare.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    copy.Remove();
+    std::printf("recovery write of %lld bytes (median / slowest of %d): %.3f ms / %.3f ms; the same bytes alone %.3f ms\n",
+                static_cast<long long>(QFileInfo(folder.filePath(QStringLiteral("bare.quelmar"))).size()), kWrites,
+                Median(write), *std::max_element(write.begin(), write.end()), Median(bare));
+
+    // The look at start-up with no copy: a folder that does not exist.
+    const QTemporaryDir empty;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(empty.filePath(QStringLiteral("data"))));
+    for (int i = 0; i < kWrites; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (armed->main->Document().OfferRecovery())
+            std::exit(1);
+        look.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
+    std::printf("the look for copies left at start-up, none there: %.1f us (median of %d)\n", Median(look), kWrites);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -346,6 +433,10 @@ int main(int argc, char **argv)
         return RunChild(argc, argv, QByteArray(argv[2]));
     QApplication app(argc, argv);
     Quelmar::InitApplication();
+    // Recent files and recovery copies go to folders of the run's own.
+    const QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
     // A fixed day and locale, so that every run computes the same figures.
     Quelmar::SetTodayForTesting([] { return Quelmar::TDate(Quelmar::FromQDate(QDate(2024, 3, 1))); });
     Quelmar::SetFormatSettings(Quelmar::TFormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
@@ -359,5 +450,7 @@ int main(int argc, char **argv)
         Drags();
     if (only.isEmpty() || only == "save-open")
         SaveAndOpen();
+    if (only.isEmpty() || only == "recovery")
+        RecoveryCost();
     return 0;
 }

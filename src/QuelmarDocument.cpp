@@ -376,7 +376,9 @@ void TQuelmarDocument::showTitle(bool modified)
         title = QStringLiteral("Untitled[*] - ") + m_caption;
     if (m_window.windowTitle() != title)
         m_window.setWindowTitle(title);
-    m_window.setWindowModified(modified);
+    // Setting it again would tell the platform and assistive technologies.
+    if (m_window.isWindowModified() != modified)
+        m_window.setWindowModified(modified);
 }
 
 // Every change that a user's action makes shows on a control, or runs on a
@@ -398,23 +400,26 @@ void TQuelmarDocument::watchForChanges()
     connect(qApp, &QApplication::focusChanged, this, changed);
 }
 
+// A change only marks the estimate: a timer of no delay runs the check once
+// the event is done. Unlike a posted call it wakes no one up, which would
+// cost the event a system call.
 void TQuelmarDocument::scheduleModifiedCheck()
 {
-    if (m_checkQueued)
-        return;
-    m_checkQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_checkQueued = false;
+    if (!m_check) {
+        m_check = new QTimer(this);
+        m_check->setSingleShot(true);
+        m_check->setInterval(0);
+        connect(m_check, &QTimer::timeout, this, [this] {
             const bool modified = IsModified();
             showTitle(modified);
             if (modified)
                 armRecovery();
             else
                 dropRecoveryCopy();
-        },
-        Qt::QueuedConnection);
+        });
+    }
+    if (!m_check->isActive())
+        m_check->start();
 }
 
 // The change only starts the timer; a drag goes on while it runs, and the

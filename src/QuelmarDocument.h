@@ -97,7 +97,7 @@ private:
     // As last opened or saved, or at start-up; none after a recovery.
     std::optional<Quelmar::TEstimate> m_saved;
     Quelmar::TFileStamp m_stamp; // the file as last opened or saved here
-    bool m_checkQueued = false;
+    QTimer *m_check = nullptr;   // the check after a change
     mutable std::unique_ptr<QSettings> m_settings;
 
     std::unique_ptr<Quelmar::TRecoveryFile> m_recovery;
