@@ -132,6 +132,27 @@ QList<TReportRow> Rows(const TFigures &c, const TFigures &n)
     };
 }
 
+// A report takes the place of a PDF only (known by its first bytes, whatever
+// its name) or of an empty file: anything else is someone's work. Empty when
+// the path is free.
+QString WhyNotReplaced(const QString &path)
+{
+    const QFileInfo target(path);
+    if (!target.exists())
+        return {};
+    if (target.isDir())
+        return QStringLiteral("that is a folder");
+    if (!target.isFile())
+        return QStringLiteral("that is not a regular file");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("that file cannot be read to see whether it is a PDF");
+    const QByteArray start = file.read(5);
+    if (start == "%PDF-" || (start.isEmpty() && file.atEnd()))
+        return {};
+    return QStringLiteral("that file is not a PDF, and a report replaces only a PDF");
+}
+
 } // namespace
 
 TReportFacts ReportFacts(const TQuelmarMainFm &w, const QString &estimateFile, const QDateTime &exportedAt)
@@ -260,6 +281,10 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
         : QDir::cleanPath(target.absoluteFilePath()) == QDir::cleanPath(estimate.absoluteFilePath());
     if (!estimateFile.isEmpty() && overEstimate) {
         *reason = QStringLiteral("that is the estimate's own file");
+        return false;
+    }
+    if (const QString why = WhyNotReplaced(path); !why.isEmpty()) {
+        *reason = why;
         return false;
     }
     const TReportFacts facts = ReportFacts(window, estimateFile, exportedAt);

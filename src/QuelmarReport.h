@@ -39,8 +39,9 @@ TReportFacts ReportFacts(const TQuelmarMainFm &window, const QString &estimateFi
 // text, the window as a picture rendered for the device's resolution.
 void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &facts, TQuelmarMainFm &window);
 
-// Writes the report as a one-page PDF, atomically. False with a reason of one
-// line when it cannot; an existing file is then left as it was.
+// Writes the report as a one-page PDF, atomically, over nothing but a PDF or
+// an empty file. False with a reason of one line when it cannot; an existing
+// file is then left as it was.
 bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &estimateFile,
                     const QDateTime &exportedAt, QString *reason);
 

@@ -5,6 +5,7 @@
 #include "QuelmarDocument.h"
 #include "QuelmarEstimateFile.h"
 #include "QuelmarJsonEdit.h"
+#include "QuelmarRunProgram.h"
 #include "QuelmarTestSupport.h"
 
 #include <QDragEnterEvent>
@@ -157,7 +158,10 @@ private slots:
     void badFileNamedAtStartUp();
     void commandLine_data();
     void commandLine();
-    void programAnswersHelpAndVersion();
+    void startWithoutADisplay_data();
+    void startWithoutADisplay();
+    void programAnswersWithoutADisplay_data();
+    void programAnswersWithoutADisplay();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -780,25 +784,115 @@ void TestDocuments::commandLine()
     QCOMPARE(line.file, file);
 }
 
-void TestDocuments::programAnswersHelpAndVersion()
+void TestDocuments::startWithoutADisplay_data()
 {
-    QProcess program;
-    program.setProgram(QStringLiteral(QUELMAR_PROGRAM));
-    program.setArguments({QStringLiteral("--version")});
-    program.start();
-    QVERIFY(program.waitForFinished(60000));
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.readAllStandardOutput(), QByteArray("QuelmarBasic 0.44\n"));
-    program.setArguments({QStringLiteral("--help")});
-    program.start();
-    QVERIFY(program.waitForFinished(60000));
-    QCOMPARE(program.exitCode(), 0);
-    QVERIFY(program.readAllStandardOutput().contains("[FILE]"));
-    program.setArguments({QStringLiteral("a.quelmar"), QStringLiteral("b.quelmar")});
-    program.start();
-    QVERIFY(program.waitForFinished(60000));
-    QCOMPARE(program.exitCode(), 1);
-    QVERIFY(program.readAllStandardError().endsWith("QuelmarBasic: give at most one file to open\n"));
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("unseen");
+    QTest::addColumn<bool>("offscreen");
+    const QStringList none;
+    const QStringList display{QStringLiteral("DISPLAY=:0")};
+    const QStringList wayland{QStringLiteral("WAYLAND_DISPLAY=wayland-0")};
+    const QStringList xcb{QStringLiteral("QT_QPA_PLATFORM=xcb")};
+    // clang-format off
+    QTest::newRow("--help") << QStringList{"--help"} << none << true << false << false;
+    QTest::newRow("-v, on a display") << QStringList{"-v"} << display << true << false << false;
+    QTest::newRow("two files") << QStringList{"a.quelmar", "b.quelmar"} << none << true << false << false;
+    QTest::newRow("no report file") << QStringList{"--report"} << none << true << false << false;
+    QTest::newRow("--help-all") << QStringList{"--help-all"} << display << false << true << true;
+    QTest::newRow("--help-all, a platform named") << QStringList{"--help-all"} << xcb << false << true << false;
+    QTest::newRow("--report") << QStringList{"--report", "r.pdf", "a.quelmar"} << none << false << true << true;
+    QTest::newRow("--report, on a display") << QStringList{"--report", "r.pdf"} << display << false << true << true;
+    QTest::newRow("--report, a platform named") << QStringList{"--report", "r.pdf"} << xcb << false << true << false;
+    QTest::newRow("--report, -platform") << QStringList{"-platform", "xcb", "--report", "r.pdf"} << none << false << false << false;
+    QTest::newRow("--report, --platform") << QStringList{"--report", "r.pdf", "--platform", "xcb"} << none << false << false << false;
+    QTest::newRow("--report after -style") << QStringList{"-style", "fusion", "--report", "r.pdf"} << none << false << false << true;
+    QTest::newRow("the window") << QStringList{"a.quelmar"} << none << false << false << false;
+    QTest::newRow("the window, on a display") << QStringList{} << display << false << false << false;
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << none << false << false << true;
+    QTest::newRow("unknown option, on a display") << QStringList{"--frobnicate"} << display << false << false << false;
+    QTest::newRow("unknown option, on Wayland") << QStringList{"--frobnicate"} << wayland << false << false << false;
+    QTest::newRow("unknown option, -display") << QStringList{"-display", ":1", "--frobnicate"} << none << false << false << false;
+    QTest::newRow("-style, a platform named") << QStringList{"-style", "fusion"} << xcb << false << false << false;
+    // clang-format on
+}
+
+// Read before the application object: an answer needs no display, a report
+// runs offscreen unless the user named a platform, and Qt's own options are
+// left to the application object, offscreen where no display is named.
+void TestDocuments::startWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, answer);
+    QFETCH(bool, unseen);
+    QFETCH(bool, offscreen);
+    QProcessEnvironment variables;
+    for (const QString &variable : environment)
+        variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    const Quelmar::TStart start = Quelmar::PlanStart(QStringList{QStringLiteral("QuelmarBasic")} + arguments, variables);
+    QCOMPARE(start.answer, answer);
+    QCOMPARE(start.unseen, unseen);
+    QCOMPARE(start.offscreen, offscreen);
+}
+
+void TestDocuments::programAnswersWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<QByteArray>("outHolds"); // a part of a longer output
+    const QByteArray help = "Usage: " QUELMAR_PROGRAM " [options] [FILE]\n"
+                            "Estimate a project by the project triangle and simulate changes to time, scope, quality "
+                            "and resources.\n"
+                            "\n"
+                            "Options:\n"
+                            "  -h, --help          Displays help on commandline options.\n"
+                            "  --help-all          Displays help including Qt specific options.\n"
+                            "  -v, --version       Displays version information.\n"
+                            "  --report <OUT.pdf>  Write the report of the estimate (FILE, or the one the\n"
+                            "                      program starts with) to OUT.pdf and end, showing nothing.\n"
+                            "\n"
+                            "Arguments:\n"
+                            "  FILE                An estimate to open (a .quelmar file).\n";
+    // clang-format off
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << help << QByteArray() << QByteArray();
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << help << QByteArray() << QByteArray();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("QuelmarBasic 0.44\n") << QByteArray() << QByteArray();
+    QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << QByteArray() << QByteArray()
+                                << QByteArray("\n  --platform <platformName[:options]>  QPA plugin.");
+    QTest::newRow("two files") << QStringList{"a.quelmar", "b.quelmar"} << 1 << QByteArray()
+                               << QByteArray("QuelmarBasic: give at most one file to open\n") << QByteArray();
+    QTest::newRow("unknown option") << QStringList{"--reprot", "r.pdf"} << 1 << QByteArray()
+                                    << QByteArray("QuelmarBasic: Unknown option 'reprot'.\n") << QByteArray();
+    QTest::newRow("Qt's option, then --version") << QStringList{"-reverse", "--version"} << 0
+                                                 << QByteArray("QuelmarBasic 0.44\n") << QByteArray() << QByteArray();
+    QTest::newRow("the window") << QStringList{"-style", "fusion"} << 1 << QByteArray()
+                                << QByteArray("QuelmarBasic: no display to show the window on\n") << QByteArray();
+    // clang-format on
+}
+
+// The real program, with no display named anywhere: --help, --help-all and
+// --version answer on standard output, a wrong command line in one line on standard
+// error, and a window that has nowhere to show says so; none aborts.
+void TestDocuments::programAnswersWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QFETCH(QByteArray, outHolds);
+    const TRun run = RunWithoutDisplay(arguments);
+    QVERIFY2(run.finished, run.err.constData());
+    QCOMPARE(run.code, code);
+    if (outHolds.isEmpty())
+        QCOMPARE(run.out, out);
+    else
+        QVERIFY2(run.out.startsWith("Usage: " QUELMAR_PROGRAM " [options] [FILE]\n") && run.out.contains(outHolds),
+                 run.out.constData());
+    QCOMPARE(run.err, err);
 }
 
 QTEST_MAIN(TestDocuments)
