@@ -131,10 +131,14 @@ public:
     }
 };
 
+// The window's frame, none where it is not known: Qt then gives no frame or,
+// for a moment after the window was framed, one that does not hold the window.
 QMargins FrameMargins(const QWidget &window)
 {
     const QRect outer = window.frameGeometry();
     const QRect inner = window.geometry();
+    if (!outer.contains(inner))
+        return {};
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
 }
@@ -153,8 +157,18 @@ QMargins ExpectedFrame(const QWidget &window)
     return frame;
 }
 
-// Centres the window with the frame known for it in the work area, first
-// making it smaller where its designed client area does not fit.
+// Before any window of the program is framed: a frame as the style draws a
+// window's title bar and border, a little more than most window managers'.
+QMargins GuessedFrame(const QWidget &window)
+{
+    const QStyle *style = window.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    return {border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + border, border, border};
+}
+
+// Centres the window in the work area with the frame known for it, first
+// making it smaller where its designed client area does not fit with that
+// frame, or with a guessed one while none is known.
 void Fit(QWidget &window, const QMargins &known)
 {
     const QScreen *screen = window.screen();
@@ -164,8 +178,9 @@ void Fit(QWidget &window, const QMargins &known)
     // Qt rounds the frame to whole pixels of the scale: above 1, up to half
     // a pixel of it on each side is not counted.
     const int lost = screen->devicePixelRatio() > 1 ? 1 : 0;
-    const QMargins frame = known + QMargins(lost, lost, lost, lost);
-    const QSize room = area.marginsRemoved(frame).size();
+    QMargins frame = known + QMargins(lost, lost, lost, lost);
+    const QMargins sizingFrame = (known.isNull() ? GuessedFrame(window) : known) + QMargins(lost, lost, lost, lost);
+    const QSize room = area.marginsRemoved(sizingFrame).size();
     auto *scrolled = window.findChild<TScrolledClientArea *>(QString(), Qt::FindDirectChildrenOnly);
     const QSize designed = scrolled ? scrolled->Designed() : window.size();
     QSize size = window.size();
@@ -173,6 +188,7 @@ void Fit(QWidget &window, const QMargins &known)
         if (!scrolled)
             scrolled = new TScrolledClientArea(window);
         size = scrolled->SizeIn(room);
+        frame = sizingFrame;
     }
     QRect outer = QRect(QPoint(), size).marginsAdded(frame);
     outer.moveCenter(area.center());
@@ -181,37 +197,42 @@ void Fit(QWidget &window, const QMargins &known)
     window.setGeometry(outer.marginsRemoved(frame));
 }
 
-// Where a window was placed before its frame was known: once it is up and
-// framed, a frame that reaches beyond the work area brings it back in.
+// A window placed before its own frame was known: once the window manager
+// has framed it and handed it the activation, it is placed again with that
+// frame where it reaches beyond the work area or was made smaller with a
+// frame of another window or a guessed one.
 class TFrameCheck : public QObject {
 public:
-    TFrameCheck(QWidget &window, QWindow &handle) : QObject(&window), m_window(window), m_handle(handle)
+    explicit TFrameCheck(QWidget &window) : QObject(&window), m_window(window)
     {
-        handle.installEventFilter(this);
+        window.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && m_handle.isExposed()) {
-            m_handle.removeEventFilter(this);
-            // After the exposure is handled: the window is framed by then.
+        if (event->type() == QEvent::WindowActivate) {
+            m_window.removeEventFilter(this);
+            // Once the activation is handled.
             QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    const QScreen *screen = m_window.screen();
-                    if (screen && !screen->availableGeometry().contains(m_window.frameGeometry()))
-                        Fit(m_window, FrameMargins(m_window));
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
+                this, [this] { check(); }, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    void check()
+    {
+        const QMargins frame = FrameMargins(m_window);
+        const QScreen *screen = m_window.screen();
+        const bool outside = screen && !screen->availableGeometry().contains(m_window.geometry().marginsAdded(frame));
+        const bool smaller = Page(m_window) != nullptr;
+        if (!frame.isNull() && (outside || smaller))
+            Fit(m_window, frame);
+        deleteLater();
+    }
+
     QWidget &m_window;
-    QWindow &m_handle;
 };
 
 void ShowPictures(QLabel *icon, QLabel *logo)
@@ -262,9 +283,9 @@ QImage RenderWindow(const TQuelmarMainFm &window, const QSize &pixels)
 
 void PlaceOnScreen(QWidget &window)
 {
+    if (FrameMargins(window).isNull())
+        new TFrameCheck(window);
     Fit(window, ExpectedFrame(window));
-    if (QWindow *handle = window.windowHandle())
-        new TFrameCheck(window, *handle);
 }
 
 QWidget &ClientArea(QWidget &window)
