@@ -7,9 +7,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
-#include <QScreen>
 #include <QStyle>
-#include <QWidget>
 
 // The pictures live in the library; a static library's resources are
 // registered by hand.
@@ -35,16 +33,6 @@ void InitApplication()
     // Read once: the date format and decimal separator do not change while the
     // program runs.
     SetFormatSettings(TFormatSettings::fromLocale(QLocale()));
-}
-
-void CentreOnScreen(QWidget *window)
-{
-    const QScreen *screen = window->screen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
 }
 
 } // namespace Quelmar

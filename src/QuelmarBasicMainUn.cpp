@@ -164,7 +164,7 @@ void TQuelmarMainFm::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
-        CentreOnScreen(this);
+        PlaceOnScreen(*this);
     }
     QWidget::showEvent(event);
 }

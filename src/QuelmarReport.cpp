@@ -253,7 +253,7 @@ void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &fact
     // resolution up to what a picture needs.
     const QFontMetricsF captionMetrics(small, device);
     const double room = page.bottom() - y - captionMetrics.height() - 2 * perMm;
-    const QSizeF windowSize = window.size();
+    const QSizeF windowSize = ClientArea(window).size();
     if (room <= 0 || windowSize.isEmpty())
         return;
     const double scale = std::min(page.width() / windowSize.width(), room / windowSize.height());
@@ -298,7 +298,7 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
         writer.setCreator(QApplication::applicationName());
         const bool letter = FormatSettings().locale.measurementSystem() == QLocale::ImperialUSSystem;
         writer.setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+                                         kReportMargins, QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&writer)) {
             *reason = QStringLiteral("the PDF could not be made");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMarginsF>
 #include <QString>
 
 class QDateTime;
@@ -32,6 +33,9 @@ struct TReportFacts {
     QString note; // empty in simulation mode
     QList<TReportRow> rows;
 };
+
+// The page's margins in millimetres, in the PDF and on paper.
+constexpr QMarginsF kReportMargins(15, 15, 15, 15);
 
 TReportFacts ReportFacts(const TQuelmarMainFm &window, const QString &estimateFile, const QDateTime &exportedAt);
 
