@@ -131,9 +131,33 @@ double TTrackBar::MostQuantity() const
 
 bool TTrackBar::UserStep(double units)
 {
+    return userMove([this, units] { return stepTarget(units); });
+}
+
+float TTrackBar::stepTarget(double units) const
+{
     // On a vertical bar the top end is Min.
     const double up = m_orientation == Qt::Vertical ? -units : units;
-    return UserSetValue(ToSingle(double(m_value) + up));
+    const double first = double(m_value) + up;
+    if (!Reading.quantityAt || units == 0.0)
+        return ToSingle(first);
+    const double shown = Quantity();
+    const double unit = up > 0.0 ? 1.0 : -1.0;
+    const double least = std::min(double(m_min), double(m_max));
+    const double most = std::max(double(m_min), double(m_max));
+    for (double value = first;; value += unit) {
+        double kept = value;
+        if (kept < least)
+            kept = least;
+        else if (kept > most)
+            kept = most;
+        const double quantity = Reading.quantityAt(ToSingle(kept));
+        if (units > 0.0 ? quantity > shown : quantity < shown)
+            return ToSingle(kept);
+        // The end, or a value that is no number.
+        if (kept != value)
+            return ToSingle(first);
+    }
 }
 
 double TTrackBar::trackLength() const
