@@ -241,7 +241,7 @@ void TTrackBar::keyPressEvent(QKeyEvent *event)
 
 void TTrackBar::changeEvent(QEvent *event)
 {
-    // A box that takes the activation takes the mouse button with it.
+    // Another window that takes the activation takes the mouse button with it.
     if ((event->type() == QEvent::EnabledChange && !isEnabled())
         || (event->type() == QEvent::ActivationChange && !isActiveWindow()))
         stopPress();
@@ -390,6 +390,9 @@ void TTrackBar::mousePressEvent(QMouseEvent *event)
     const double at = along(event->position());
     const double thumbCentre = PositionOfValue(m_value);
     m_pointer = event->position();
+    // A box over the window ends the press, also where the window keeps the
+    // activation: the button's release may go to the box, or nowhere.
+    window()->installEventFilter(this);
     if (std::abs(at - thumbCentre) <= kThumbLength / 2.0) {
         m_press = Press::Thumb;
         m_grabOffset = at - thumbCentre;
@@ -443,6 +446,14 @@ void TTrackBar::stopPress()
 {
     m_press = Press::None;
     m_stepTimer.stop();
+    window()->removeEventFilter(this);
+}
+
+bool TTrackBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::WindowBlocked)
+        stopPress();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace Quelmar
