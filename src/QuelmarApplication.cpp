@@ -3,6 +3,7 @@
 #include "QuelmarAccessible.h"
 #include "QuelmarText.h"
 #include "QuelmarUserAction.h"
+#include "QuelmarWindowShortcuts.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -26,6 +27,7 @@ void InitApplication()
     QApplication::setDesktopFileName(QStringLiteral("org.quelmar.QuelmarBasic"));
     InstallAccessibleInterfaces();
     InstallHintFilter();
+    InstallWindowShortcuts();
     // Qt decodes a window icon at once; the 48-pixel picture costs a fraction of
     // the 256-pixel one at start-up, and launchers take the installed icons.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quelmar-basic-48.png")));

@@ -6,6 +6,9 @@
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 
+#include <optional>
+#include <utility>
+
 using namespace Quelmar;
 
 namespace {
@@ -26,20 +29,53 @@ void TQuelmarMainFm::TimeTbChange(QObject *)
 void TQuelmarMainFm::CalculateDatesFromTimeSlider()
 {
     const TDate start = TDate(StartDate());
-    const std::int32_t scaleDays = Low32(DaysBetween(S.EndOfScaleDt, start));
-    const std::int32_t stepsAboveBottom = Low32(Round(double(TimeTb->Max()) - double(TimeTb->Value())));
-    const std::int32_t scale = Low32(Round(double(TimeTb->Max()) - double(TimeTb->Min())));
-    if (scale == 0) {
-        S.DateSelectedDt = start;
-    } else {
-        // Whole days first, then hours: the division comes before the ×24.
-        const std::int32_t hours = Mul32(Div32(Mul32(scaleDays, stepsAboveBottom), scale), kHoursPerDay);
-        S.DateSelectedDt = IncHour(start, hours);
-    }
+    S.DateSelectedDt = EndDateForTimeSliderValue(TimeTb->Value());
     ProjectEndDE->SetDate(S.DateSelectedDt);
     S.PT_ProjectDuration = Add32(Low32(DaysBetween(S.DateSelectedDt, start)), 1);
     ShowDuration();
     CalculateAndShowWorkdays();
+}
+
+TDate TQuelmarMainFm::EndDateForTimeSliderValue(float Value) const
+{
+    const TDate start = TDate(StartDate());
+    const std::int32_t scaleDays = Low32(DaysBetween(S.EndOfScaleDt, start));
+    const std::int32_t stepsAboveBottom = Low32(Round(double(TimeTb->Max()) - double(Value)));
+    const std::int32_t scale = Low32(Round(double(TimeTb->Max()) - double(TimeTb->Min())));
+    if (scale == 0)
+        return start;
+    // Whole days first, then hours: the division comes before the ×24.
+    const std::int32_t hours = Mul32(Div32(Mul32(scaleDays, stepsAboveBottom), scale), kHoursPerDay);
+    return IncHour(start, hours);
+}
+
+std::int32_t TQuelmarMainFm::DurationForTimeSliderValue(float Value) const
+{
+    return Add32(Low32(DaysBetween(EndDateForTimeSliderValue(Value), TDate(StartDate()))), 1);
+}
+
+float TQuelmarMainFm::TimeSliderValueSelectingDuration(std::int32_t Duration) const
+{
+    const double max = TimeTb->Max();
+    const std::int64_t positions = Round(max - double(TimeTb->Min()));
+    const bool longer = Duration >= S.PT_ProjectDuration;
+    // The distance first, then whether it lies the other way; the lowest
+    // position of the best.
+    const auto rank = [&](std::int64_t selected) {
+        const bool otherWay = longer ? selected < Duration : selected > Duration;
+        return std::pair(selected > Duration ? selected - Duration : Duration - selected, otherWay);
+    };
+    float best = TimeTb->Value();
+    std::optional<std::pair<std::int64_t, bool>> bestRank;
+    for (std::int64_t k = 0; k <= positions; ++k) {
+        const float value = ToSingle(max - double(k));
+        const auto r = rank(DurationForTimeSliderValue(value));
+        if (!bestRank || r < *bestRank) {
+            best = value;
+            bestRank = r;
+        }
+    }
+    return best;
 }
 
 void TQuelmarMainFm::CalculateTimeSliderFromDates()

@@ -8,7 +8,6 @@
 #include "QuelmarTrackBar.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFileDialog>
@@ -169,15 +168,29 @@ struct TProgram {
         QTest::keyClick(edit, Qt::Key_Tab);
     }
 
-    // Picks a date in a date edit's drop-down calendar: the user opens it,
-    // goes to the day and confirms it with Enter.
+    // Picks a date in a date edit's drop-down calendar: the user opens it with
+    // F4, goes to the day with the keys (Page Up and Page Down a month at a
+    // time, the arrows a day) and takes it with Enter. A day more than two
+    // years away is chosen as the calendar's month and year buttons would.
     static void pickDate(Quelmar::TDateEdit *edit, const QDate &date)
     {
         click(edit);
         QTest::keyClick(edit, Qt::Key_F4);
         QCalendarWidget *calendar = edit->calendarWidget();
-        calendar->setSelectedDate(date);
-        QTest::keyClick(calendar->findChild<QAbstractItemView *>(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitForWindowExposed(calendar->window()));
+        QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
+        const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        const QDate from = calendar->selectedDate();
+        const int months = (date.year() - from.year()) * 12 + date.month() - from.month();
+        if (std::abs(months) > 24)
+            calendar->setSelectedDate(date);
+        for (int i = 0; i < std::abs(months) && std::abs(months) <= 24; ++i)
+            press(months > 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
+        for (int i = 0; i < 31 && calendar->selectedDate() != date; ++i)
+            press(calendar->selectedDate() < date ? Qt::Key_Right : Qt::Key_Left);
+        QCOMPARE(calendar->selectedDate(), date);
+        press(Qt::Key_Return);
+        QVERIFY(!calendar->window()->isVisible());
     }
 
     // Flips the mode switch with a click.

@@ -423,9 +423,9 @@ void TestAccessibility::sliderValueSetByAssistiveTechnologyIsAUsersMove_data()
     QTest::newRow("resources 12 FTE") << "ResourcesTB" << calibration << 12.0 << 60.0f << 0;
     QTest::newRow("resources below the low end stop there") << "ResourcesTB" << calibration << -5.0 << 100.0f << 0;
     QTest::newRow("time 47 days") << "TimeTb" << calibration << 47.0 << 50.0f << 0;
-    // The two time mappings are not exact inverses: 61 days place the slider
-    // at 35, which stands for 60 days.
-    QTest::newRow("time 61 days") << "TimeTb" << calibration << 61.0 << 35.0f << 0;
+    // The lowest position that selects 61 days; the mapping from the dates
+    // would put the slider at 35, which selects 60.
+    QTest::newRow("time 61 days") << "TimeTb" << calibration << 61.0 << 34.0f << 0;
     QTest::newRow("scope moves time in simulation") << "ScopeTB" << TSetUp([](TProgram &p) {
         p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
     }) << 80.0 << 20.0f << 0;
