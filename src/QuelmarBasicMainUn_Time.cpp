@@ -3,6 +3,7 @@
 #include "QuelmarBasicMainUn.h"
 
 #include "QuelmarGuard.h"
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 
@@ -28,30 +29,21 @@ void TQuelmarMainFm::TimeTbChange(QObject *)
 
 void TQuelmarMainFm::CalculateDatesFromTimeSlider()
 {
-    const TDate start = TDate(StartDate());
     S.DateSelectedDt = EndDateForTimeSliderValue(TimeTb->Value());
     ProjectEndDE->SetDate(S.DateSelectedDt);
-    S.PT_ProjectDuration = Add32(Low32(DaysBetween(S.DateSelectedDt, start)), 1);
+    S.PT_ProjectDuration = DurationFromDates(S.DateSelectedDt, StartDate());
     ShowDuration();
     CalculateAndShowWorkdays();
 }
 
 TDate TQuelmarMainFm::EndDateForTimeSliderValue(float Value) const
 {
-    const TDate start = TDate(StartDate());
-    const std::int32_t scaleDays = Low32(DaysBetween(S.EndOfScaleDt, start));
-    const std::int32_t stepsAboveBottom = Low32(Round(double(TimeTb->Max()) - double(Value)));
-    const std::int32_t scale = Low32(Round(double(TimeTb->Max()) - double(TimeTb->Min())));
-    if (scale == 0)
-        return start;
-    // Whole days first, then hours: the division comes before the ×24.
-    const std::int32_t hours = Mul32(Div32(Mul32(scaleDays, stepsAboveBottom), scale), kHoursPerDay);
-    return IncHour(start, hours);
+    return EndDateFromTimeSlider(StartDate(), S.EndOfScaleDt, Value, TimeTb->Min(), TimeTb->Max());
 }
 
 std::int32_t TQuelmarMainFm::DurationForTimeSliderValue(float Value) const
 {
-    return Add32(Low32(DaysBetween(EndDateForTimeSliderValue(Value), TDate(StartDate()))), 1);
+    return DurationFromDates(EndDateForTimeSliderValue(Value), StartDate());
 }
 
 float TQuelmarMainFm::TimeSliderValueSelectingDuration(std::int32_t Duration) const
@@ -80,8 +72,7 @@ float TQuelmarMainFm::TimeSliderValueSelectingDuration(std::int32_t Duration) co
 
 void TQuelmarMainFm::CalculateTimeSliderFromDates()
 {
-    const TDate start = TDate(StartDate());
-    S.DateSelectedDt = IncHour(start, Mul32(Sub32(S.PT_ProjectDuration, 1), kHoursPerDay));
+    S.DateSelectedDt = EndDateForDuration(StartDate(), S.PT_ProjectDuration);
     // Pushed once per call, even when the end date still lies beyond.
     if (S.EndOfScaleDt < S.DateSelectedDt) {
         S.EndOfScaleDt = IncHour(S.EndOfScaleDt, kEndOfScalePushHours);
@@ -92,12 +83,7 @@ void TQuelmarMainFm::CalculateTimeSliderFromDates()
 
 float TQuelmarMainFm::TimeSliderValueForDuration(std::int32_t Duration) const
 {
-    const double max = TimeTb->Max();
-    const double min = TimeTb->Min();
-    const std::int64_t scale = Round(max - min);
-    const std::int32_t scaleDays = Low32(DaysBetween(S.EndOfScaleDt, TDate(StartDate())));
-    const std::int64_t fromBottom = Div64(Mul64(Duration, scale), Add32(scaleDays, 1));
-    return ToSingle((max - min) - double(fromBottom));
+    return Quelmar::TimeSliderValueForDuration(StartDate(), S.EndOfScaleDt, Duration, TimeTb->Min(), TimeTb->Max());
 }
 
 void TQuelmarMainFm::ProjectEndDEChange(QObject *)
@@ -111,7 +97,7 @@ void TQuelmarMainFm::ProjectEndDEChange(QObject *)
         const TGuardFlag started(S.SimulationStarted);
         if (taken) {
             S.DateSelectedDt = TDate(ProjectEndDE->Date());
-            S.PT_ProjectDuration = Add32(Low32(DaysBetween(S.DateSelectedDt, TDate(start))), 1);
+            S.PT_ProjectDuration = DurationFromDates(S.DateSelectedDt, start);
             CalculateTimeSliderFromDates();
             ShowDuration();
             CalculateAndShowWorkdays();
@@ -131,7 +117,7 @@ void TQuelmarMainFm::ProjectStartDEChange(QObject *)
         return;
     const TGuardFlag started(S.SimulationStarted);
     const std::int32_t endToScale = Low32(DaysBetween(S.EndOfScaleDt, TDate(ProjectEndDE->Date())));
-    const TDate newEnd = IncHour(TDate(StartDate()), Mul32(Sub32(S.PT_ProjectDuration, 1), kHoursPerDay));
+    const TDate newEnd = EndDateForDuration(StartDate(), S.PT_ProjectDuration);
     if (DayOf(newEnd) == ProjectEndDE->Date() && DayOf(S.DateSelectedDt) != ProjectEndDE->Date()) {
         // The new end date is the ignored one still shown: its day does not
         // change, so take it as if it had.

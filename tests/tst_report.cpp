@@ -4,6 +4,7 @@
 // printed; failures that leave the estimate and any old file as they were;
 // the file menu's items and the command line.
 #include "QuelmarDocument.h"
+#include "QuelmarJsonEdit.h"
 #include "QuelmarRandomSession.h"
 #include "QuelmarReport.h"
 #include "QuelmarRunProgram.h"
@@ -596,6 +597,12 @@ void TestReport::commandLineFailsWithAReason_data()
     QTest::newRow("over the estimate")
         << QStringList{"--report", estimate, estimate}
         << "QuelmarBasic: the report cannot be written to " + estimate + ": that is the estimate's own file";
+    const QString contradicting = m_dir.filePath(QStringLiteral("Contradicting.quelmar"));
+    if (QFile out(contradicting); out.open(QIODevice::WriteOnly))
+        out.write(Changed(Contents(estimate), QStringLiteral("state.PT_ScopePercentage"), 200));
+    QTest::newRow("figures that contradict each other")
+        << QStringList{"--report", m_dir.filePath("x.pdf"), contradicting}
+        << "QuelmarBasic: " + contradicting + " cannot be opened: state.PT_ScopePercentage is 200, but the scope slider stands for 80 %";
     QTest::newRow("no file to write") << QStringList{"--report"} << "QuelmarBasic: Missing value after '--report'.";
     QTest::newRow("empty file name") << QStringList{"--report", ""}
                                      << "QuelmarBasic: give the file to write the report to";

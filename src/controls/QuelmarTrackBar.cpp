@@ -1,6 +1,7 @@
 #include "QuelmarTrackBar.h"
 
 #include "QuelmarFocusExit.h"
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 
 #include <QAccessible>
@@ -26,11 +27,7 @@ void TTrackBar::SetValue(float value)
 {
     if (value == m_value)
         return;
-    // NaN compares false both ways and lands on Min.
-    if (!(value >= m_min))
-        value = m_min;
-    else if (value > m_max)
-        value = m_max;
+    value = SliderClamp(value, m_min, m_max);
     if (value == m_value)
         return;
     m_value = value;

@@ -1,6 +1,7 @@
 #include "QuelmarEstimateFile.h"
 
 #include "QuelmarDates.h"
+#include "QuelmarEstimateCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -730,7 +731,10 @@ TEstimate ReadEstimateFile(const QString &path)
         Fail(QStringLiteral("it is larger than 1 MiB; an estimate takes a few kilobytes"));
     if (bytes.isEmpty())
         Fail(QStringLiteral("it is empty"));
-    return EstimateFromJson(bytes);
+    TEstimate estimate = EstimateFromJson(bytes);
+    if (const QString contradiction = Contradiction(estimate); !contradiction.isEmpty())
+        Fail(contradiction);
+    return estimate;
 }
 
 void WriteEstimateFile(const QString &path, const TEstimate &estimate)

@@ -78,8 +78,9 @@ bool SameEstimate(const TEstimate &a, const TEstimate &b);
 TEstimate InLocale(const TEstimate &estimate, const TFormatSettings &settings);
 
 // Reads a file: refuses a folder, a device, pipe or socket, an unreadable or
-// empty file and one larger than kEstimateFileLimit, then parses it. Raises
-// EEstimateFileError.
+// empty file and one larger than kEstimateFileLimit, then parses it and
+// refuses an estimate whose figures contradict each other (Contradiction).
+// Raises EEstimateFileError.
 TEstimate ReadEstimateFile(const QString &path);
 // Writes the file atomically: the old file stays as it was unless the whole new
 // one has been written. Raises EEstimateFileError with the system's reason.
