@@ -1,6 +1,5 @@
 #include "QuelmarBasicMainUn.h"
 
-#include "QuelmarApplication.h"
 #include "QuelmarDesktop.h"
 #include "QuelmarDocument.h"
 #include "QuelmarGuard.h"

@@ -17,9 +17,11 @@ void FitForDesktop(TQuelmarHelpFm &window);
 
 // Places a window as it is first shown: centred in its screen's work area, at
 // its designed size where that fits with the frame; where it does not, as
-// large as the area allows, the designed client area scrolling inside it. A
-// frame that the window manager adds only once the window is up, and that
-// then reaches beyond the area, brings the window back in.
+// large as the area allows, the designed client area scrolling inside it.
+// Until the window manager has framed the window, the frame of another window
+// of the program stands in for its own, or one guessed from the style; once
+// framed and active, a window that reaches beyond the area or was made
+// smaller is placed again with its own.
 void PlaceOnScreen(QWidget &window);
 
 // What holds the window's controls at their designed places: the window
