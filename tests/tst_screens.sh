@@ -16,6 +16,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A test run that is stopped still ends the programs it started.
+trap 'exit 1' HUP INT TERM
 
 Xvfb -displayfd 3 -screen 0 2400x1500x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
