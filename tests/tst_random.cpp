@@ -196,7 +196,10 @@ void TestRandom::roundTrips()
             TQuelmarMainFm &fm = *a.program().main;
             const QWidget *focus = fm.focusWidget();
             const bool rangeUnchecked = fm.ResourcesLowEd->HasPendingExit() || fm.ResourcesHighEd->HasPendingExit();
-            if (i >= saveFrom && !rangeUnchecked && focus != fm.ResourcesLowEd && focus != fm.ResourcesHighEd) {
+            // A user saves from the active main window.
+            const bool fromWindow = QApplication::activeWindow() == &fm;
+            if (i >= saveFrom && fromWindow && !rangeUnchecked && focus != fm.ResourcesLowEd
+                && focus != fm.ResourcesHighEd) {
                 QVERIFY(fm.Document().SaveTo(file));
                 savedAt = i;
                 atSave = Seen(a);
