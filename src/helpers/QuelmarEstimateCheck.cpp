@@ -60,7 +60,7 @@ auto Mapped(F mapping) -> std::optional<decltype(mapping())>
 
 // One parameter of time as the state keeps it, live or calibrated.
 struct TTime {
-    QString durationName, endName, sliderName, scaleName;
+    QString durationName, endName, sliderName;
     std::int32_t duration;
     TDate end;
     std::int64_t startDay;
@@ -96,7 +96,7 @@ QString CheckTimeSlider(const TTime &t)
     if (standsFor == t.end && t.duration == DurationFromDates(t.end, t.startDay))
         return {};
     const QString there = placed ? QStringLiteral("put the time slider at %1").arg(Number(*placed))
-                                 : QStringLiteral("put the time slider nowhere");
+                                 : QStringLiteral("give the time slider no place");
     return QStringLiteral("%1 is %2, but %3 days from %4 with the end of scale %5 %6, and at %2 it stands for the "
                           "end date %7, not %8 %9")
         .arg(t.sliderName, Number(t.slider), IntToStr(t.duration), IsoDate(t.startDay), Day(t.endOfScale), there,
@@ -194,7 +194,6 @@ private:
         const TTime live{QStringLiteral("state.PT_ProjectDuration"),
                          QStringLiteral("state.DateSelectedDt"),
                          QStringLiteral("controls.TimeTb.value"),
-                         QStringLiteral("state.EndOfScaleDt"),
                          s.PT_ProjectDuration,
                          s.DateSelectedDt,
                          startDay,
@@ -330,7 +329,6 @@ private:
         const TTime calibrated{QStringLiteral("state.CalibratedProjectDuration"),
                                QStringLiteral("state.CalibratedDateSelectedDt"),
                                QStringLiteral("state.CalibratedTimePosition"),
-                               QStringLiteral("state.CalibratedToDateDt"),
                                s.CalibratedProjectDuration,
                                s.CalibratedDateSelectedDt,
                                calibratedStart,
