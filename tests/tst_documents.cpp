@@ -506,11 +506,8 @@ void TestDocuments::contradictingFiles_data()
         << QStringList{"state.DateSelectedDt=[\"2026-01-01\",\"0\"]", "controls.ProjectEndDE.date=[\"2026-01-01\",\"0\"]"}
         << "state.PT_ProjectDuration is 72, but state.DateSelectedDt 2026-01-01 lies before the start date 2026-12-16";
     QTest::newRow("low end above the high end")
-        << QStringList{"state.ResourcesLowFTE=\"50\""}
-        << "state.ResourcesLowFTE is 50, above state.ResourcesHiFTE 12.5: a range the program refuses";
-    QTest::newRow("low end above the high end, in its edit too")
         << QStringList{"state.ResourcesLowFTE=\"50\"", "controls.ResourcesLowEd.text=\"50.0\""}
-        << "state.PT_ResourcesTotalFTE is 5.885, but with the range 50 to 12.5, one the program refuses, the resources slider at 63 stands for 36.125";
+        << "state.ResourcesLowFTE is 50, above state.ResourcesHiFTE 12.5: a range the program refuses, and state.PT_ResourcesTotalFTE 5.885 is not what the resources slider at 63 stands for in it, 36.125";
     QTest::newRow("negative workdays")
         << QStringList{"state.TotalWorkdays=-100", "controls.TotalWorkdaysEd.text=\"-100\""}
         << "state.TotalWorkdays is -100, but 72 days with 5.885 FTE make 254 workdays";

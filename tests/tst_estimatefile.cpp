@@ -450,7 +450,7 @@ void TestEstimateFile::figuresAtTheEndsOfTheirTypes()
         {"farthest end of scale", [](TEstimationState &s) { s.EndOfScaleDt = double(Day(999999, 12, 31)); }},
         {"earliest end date", [](TEstimationState &s) { s.DateSelectedDt = double(Day(-999999, 1, 1)); }},
         {"NaN total", [](TEstimationState &s) { s.PT_ResourcesTotalFTE = FloatBits(0xffc00000u); }},
-        {"minus infinite high end", [](TEstimationState &s) { s.ResourcesLowFTE = 50; s.ResourcesHiFTE = -kInfF; }},
+        {"least high end", [](TEstimationState &s) { s.ResourcesLowFTE = 50; s.ResourcesHiFTE = -std::numeric_limits<float>::max(); }},
         {"most workdays", [](TEstimationState &s) { s.TotalWorkdays = s.TotalWorkdaysHigh = kMost; }},
         {"least workdays scale", [](TEstimationState &s) { s.TotalWorkdaysHigh = kLeast; }},
         {"infinite factor", [](TEstimationState &s) { s.PT_CalibrationFactorReal = kInf; }},

@@ -2,7 +2,6 @@
 
 #include "QuelmarErrors.h"
 #include "QuelmarMappings.h"
-#include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 
 #include <cmath>
@@ -60,7 +59,7 @@ auto Mapped(F mapping) -> std::optional<decltype(mapping())>
 
 // One parameter of time as the state keeps it, live or calibrated.
 struct TTime {
-    QString durationName, endName, sliderName, scaleName;
+    QString durationName, endName, sliderName;
     std::int32_t duration;
     TDate end;
     std::int64_t startDay;
@@ -96,7 +95,7 @@ QString CheckTimeSlider(const TTime &t)
     if (standsFor == t.end && t.duration == DurationFromDates(t.end, t.startDay))
         return {};
     const QString there = placed ? QStringLiteral("put the time slider at %1").arg(Number(*placed))
-                                 : QStringLiteral("put the time slider nowhere");
+                                 : QStringLiteral("give the time slider no place");
     return QStringLiteral("%1 is %2, but %3 days from %4 with the end of scale %5 %6, and at %2 it stands for the "
                           "end date %7, not %8 %9")
         .arg(t.sliderName, Number(t.slider), IntToStr(t.duration), IsoDate(t.startDay), Day(t.endOfScale), there,
@@ -122,17 +121,30 @@ QString CheckBand(const QString &name, const QString &description, std::int32_t 
     return QStringLiteral("%1 is %2, but a quality of %3 % is %4").arg(name, Shown(description), IntToStr(percentage), Shown(band));
 }
 
-// A refused range comes only from the slider taking the low end from its edit
-// as typed; the total is then the one that the slider gives within it, or the
-// slider stands where the solver's total puts it.
-QString CheckRefusedTotal(const QString &totalName, float total, float low, float high, float slider)
+// The program holds a range that leaving an edit refuses only where the
+// slider took the low end from its edit as typed, unchecked, or where the
+// solver widened the high end beyond the 64-bit range, which rounds to the
+// least integer: the total is then the one that the slider gives within the
+// range, or the slider stands where the solver's total puts it. (Which texts
+// the edits held then, no file tells: opened in another locale, a text typed
+// with the wrong separator may read as a number.)
+struct TRange {
+    QString lowName, highName, totalName, sliderWords;
+    float low, high, total, slider;
+};
+
+QString CheckRefusedRange(const TRange &r)
 {
-    const float standsFor = ResourcesTotalFromSlider(low, high, slider, kMin, kMax);
-    if (SameFloat(total, standsFor) || slider == SliderClamp(ResourceSliderValueForFTE(total, low, high, kMin, kMax), kMin, kMax))
+    if (!RangeRefused(r.high, r.low))
         return {};
-    return QStringLiteral("%1 is %2, but with the range %3 to %4, one the program refuses, the resources slider at %5 "
-                          "stands for %6")
-        .arg(totalName, Number(total), Number(low), Number(high), Number(slider), Number(standsFor));
+    const float standsFor = ResourcesTotalFromSlider(r.low, r.high, r.slider, kMin, kMax);
+    if (SameFloat(r.total, standsFor)
+        || r.slider == SliderClamp(ResourceSliderValueForFTE(r.total, r.low, r.high, kMin, kMax), kMin, kMax))
+        return {};
+    return QStringLiteral("%1 is %2, above %3 %4: a range the program refuses, and %5 %6 is not what %7 at %8 stands "
+                          "for in it, %9")
+        .arg(r.lowName, Number(r.low), r.highName, Number(r.high), r.totalName, Number(r.total), r.sliderWords,
+             Number(r.slider), Number(standsFor));
 }
 
 QString CheckText(const QString &valueName, const QString &value, const QString &controlName, const QString &shown,
@@ -141,16 +153,6 @@ QString CheckText(const QString &valueName, const QString &value, const QString 
     if (shown == expected)
         return {};
     return QStringLiteral("%1 is %2, but %3 shows %4").arg(valueName, value, controlName, Shown(shown));
-}
-
-bool IsNumber(const QString &text, const QString &separator)
-{
-    try {
-        StrToFloat(text, separator);
-    } catch (const EConvertError &) {
-        return false;
-    }
-    return true;
 }
 
 class TCheck {
@@ -194,7 +196,6 @@ private:
         const TTime live{QStringLiteral("state.PT_ProjectDuration"),
                          QStringLiteral("state.DateSelectedDt"),
                          QStringLiteral("controls.TimeTb.value"),
-                         QStringLiteral("state.EndOfScaleDt"),
                          s.PT_ProjectDuration,
                          s.DateSelectedDt,
                          startDay,
@@ -248,24 +249,12 @@ private:
 
     QString resources() const
     {
-        if (RangeRefused(s.ResourcesHiFTE, s.ResourcesLowFTE)) {
-            // The slider reads the low end from its edit unchecked; any other
-            // way to a refused range leaves a text in an edit that no exit
-            // could take.
-            bool lowFromEdit = false;
-            try {
-                lowFromEdit = SameFloat(float(Round(StrToFloat(c.ResourcesLowEd.text, separator))), s.ResourcesLowFTE);
-            } catch (const EConvertError &) {
-            }
-            const bool textTaken = IsNumber(c.ResourcesLowEd.text, separator) && IsNumber(c.ResourcesHighEd.text, separator);
-            if (!lowFromEdit && textTaken)
-                return QStringLiteral("state.ResourcesLowFTE is %1, above state.ResourcesHiFTE %2: a range the program refuses")
-                    .arg(Number(s.ResourcesLowFTE), Number(s.ResourcesHiFTE));
-            if (QString found = CheckRefusedTotal(QStringLiteral("state.PT_ResourcesTotalFTE"), s.PT_ResourcesTotalFTE,
-                                                  s.ResourcesLowFTE, s.ResourcesHiFTE, c.ResourcesTB.value);
-                !found.isEmpty())
-                return found;
-        }
+        if (QString found = CheckRefusedRange({QStringLiteral("state.ResourcesLowFTE"), QStringLiteral("state.ResourcesHiFTE"),
+                                               QStringLiteral("state.PT_ResourcesTotalFTE"),
+                                               QStringLiteral("the resources slider"), s.ResourcesLowFTE, s.ResourcesHiFTE,
+                                               s.PT_ResourcesTotalFTE, c.ResourcesTB.value});
+            !found.isEmpty())
+            return found;
         if (QString found = CheckText(QStringLiteral("state.PT_ResourcesTotalFTE"), Number(s.PT_ResourcesTotalFTE),
                                       QStringLiteral("controls.ResourcesTotalFTEEd"), c.ResourcesTotalFTEEd,
                                       FormatFTE(s.PT_ResourcesTotalFTE, separator));
@@ -330,7 +319,6 @@ private:
         const TTime calibrated{QStringLiteral("state.CalibratedProjectDuration"),
                                QStringLiteral("state.CalibratedDateSelectedDt"),
                                QStringLiteral("state.CalibratedTimePosition"),
-                               QStringLiteral("state.CalibratedToDateDt"),
                                s.CalibratedProjectDuration,
                                s.CalibratedDateSelectedDt,
                                calibratedStart,
@@ -354,10 +342,11 @@ private:
                                       s.CalibratedQualityPercentage);
             !found.isEmpty())
             return found;
-        if (RangeRefused(s.CalibratedResourcesHiFTE, s.CalibratedResourcesLowFTE))
-            return CheckRefusedTotal(QStringLiteral("state.CalibratedResourcesInFTE"), s.CalibratedResourcesInFTE,
-                                     s.CalibratedResourcesLowFTE, s.CalibratedResourcesHiFTE, s.CalibratedBudgetPosition);
-        return {};
+        return CheckRefusedRange({QStringLiteral("state.CalibratedResourcesLowFTE"),
+                                  QStringLiteral("state.CalibratedResourcesHiFTE"),
+                                  QStringLiteral("state.CalibratedResourcesInFTE"),
+                                  QStringLiteral("the calibrated resources slider"), s.CalibratedResourcesLowFTE,
+                                  s.CalibratedResourcesHiFTE, s.CalibratedResourcesInFTE, s.CalibratedBudgetPosition});
     }
 
     const TEstimate &e;
