@@ -124,6 +124,8 @@ bool TakeBoxReturn(QWidget *window)
     // the activation again when it closes.
     if (window->property(kBoxesUp).toInt() == 0)
         window->setProperty(kBoxReturn, QVariant());
+    if (auto *edit = dynamic_cast<TFocusExit *>(window->focusWidget()))
+        edit->EnterAfterBox();
     return true;
 }
 

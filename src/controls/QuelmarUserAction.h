@@ -45,7 +45,8 @@ void ShowErrorDialog(const QString &message);
 void InstallHintFilter();
 
 // Whether the window's activation is the one that its closed box hands back;
-// answers true once per box.
+// answers true once per box. The focus move that the box interrupted ends
+// there: an edit that holds the window's focus now counts as entered.
 bool TakeBoxReturn(QWidget *window);
 // The window went inactive. Unless a box of the program took the activation,
 // or one of the window's own boxes is up, nothing is owed to it any more.
