@@ -365,8 +365,7 @@ void ExportReport(TQuelmarMainFm &window, const QString &estimateFile)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(suggested);
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    HandBackAfterBox(&window);
+    const bool chosen = RunModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (!chosen)
         return;
     const QString path = dialog.selectedFiles().constFirst();
@@ -378,10 +377,7 @@ void ExportReport(TQuelmarMainFm &window, const QString &estimateFile)
 void ShowReportProblem(QWidget &window, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok, &window);
-    box.exec();
-    // Part of the action that raised it: the focus stays where it was, also
-    // where no window manager hands the activation back.
-    HandBackAfterBox(&window);
+    RunModal(box);
 }
 
 } // namespace Quelmar

@@ -43,8 +43,7 @@ void PrintReport(TQuelmarMainFm &window, const QString &estimateFile)
     QPrintDialog dialog(&printer, &window);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    HandBackAfterBox(&window);
+    const bool accepted = RunModal(dialog) == QDialog::Accepted;
     if (!accepted)
         return;
     QString reason;
