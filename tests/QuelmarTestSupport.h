@@ -175,6 +175,9 @@ struct TProgram {
     static void pickDate(Quelmar::TDateEdit *edit, const QDate &date)
     {
         click(edit);
+        // The key comes once the event loop has run, a box that the click
+        // raised has handed the window back among it.
+        QCoreApplication::processEvents();
         QTest::keyClick(edit, Qt::Key_F4);
         QCalendarWidget *calendar = edit->calendarWidget();
         QVERIFY(QTest::qWaitForWindowExposed(calendar->window()));
@@ -208,9 +211,22 @@ struct TProgram {
     std::unique_ptr<TQuelmarHelpFm> help;
 };
 
+// The offscreen platform has no window system to raise a window or grab the
+// keyboard for it, and says so for every popup that asks; the tests open the
+// date edits' calendars hundreds of times.
+inline QtMessageHandler quietOffscreenNext = nullptr;
+inline void QuietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support ")))
+        return;
+    quietOffscreenNext(type, context, message);
+}
+
 inline void InitTestApplication()
 {
     Quelmar::InitApplication();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        quietOffscreenNext = qInstallMessageHandler(QuietOffscreen);
     // The recent files go to a settings file of the tests, not the user's.
     QStandardPaths::setTestModeEnabled(true);
 }

@@ -58,6 +58,15 @@ void TypeWithoutLeaving(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
+// On an X desktop the window manager moves the activation about for a while
+// after a window appears; a user acts once it has settled.
+void Settle(QWidget *window)
+{
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QTest::qWait(300);
+}
+
 // A picture of the window without the lines of one control.
 QStringList OtherThan(QStringList picture, const QString &name)
 {
@@ -168,6 +177,7 @@ void TestKeys::shortcutsWorkFromEveryControl()
 {
     QFETCH(TSetUp, setUp);
     TProgram p;
+    Settle(p.main.get());
     setUp(p);
 
     QStringList names;
@@ -209,6 +219,7 @@ void TestKeys::shortcutsWorkFromEveryControl()
 void TestKeys::exportFromTheStartDateAtStartUp()
 {
     TProgram p;
+    Settle(p.main.get());
     QTRY_COMPARE(QApplication::focusWidget(), p.main->ProjectStartDE);
     TBoxCloser boxes;
     QTest::keyClick(p.main->ProjectStartDE, Qt::Key_E, Qt::ControlModifier);
@@ -225,6 +236,7 @@ void TestKeys::editsKeepTheirOtherKeys()
     QVERIFY(!toTheEnd.isEmpty());
     {
         TProgram p;
+        Settle(p.main.get());
         QLineEdit *edit = p.main->ResourcesHighEd;
         TProgram::click(edit);
         for (const QKeySequence &key : toTheEnd) {
@@ -293,6 +305,7 @@ void TestKeys::calendarFromTheKeyboard()
     QFETCH(QDate, taken);
 
     TProgram p;
+    Settle(p.main.get());
     auto *dates = p.find<TDateEdit>(edit);
     TProgram::click(dates);
     const QStringList before = Picture(*p.main);
@@ -337,6 +350,7 @@ void TestKeys::calendarFromTheKeyboard()
 void TestKeys::calendarTakesTheKeysAfterTheEditWasDisabled()
 {
     TProgram p;
+    Settle(p.main.get());
     TDateEdit *end = p.main->ProjectEndDE;
     TProgram::pickDate(end, QDate(2024, 5, 20));
     p.simulate(p.main->TimeLockCB, p.main->ScopeLockCB);
@@ -391,6 +405,7 @@ void TestKeys::boxEndsTheDrag()
     QFETCH(bool, firstMoveTaken);
 
     TProgram p(Day(2024, 3, 1), locale);
+    Settle(p.main.get());
     TQuelmarMainFm &fm = *p.main;
     if (!typed.isEmpty())
         TypeWithoutLeaving(fm.ResourcesLowEd, typed);
@@ -447,6 +462,7 @@ void TestKeys::realShortcutFromTheStartDate()
     if (!RealInput())
         QSKIP("needs an X server and xdotool");
     TProgram p;
+    Settle(p.main.get());
     QTRY_COMPARE(QApplication::focusWidget(), p.main->ProjectStartDE);
     TBoxCloser boxes;
     QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}));
@@ -461,6 +477,7 @@ void TestKeys::realCalendarKeys()
     if (!RealInput())
         QSKIP("needs an X server and xdotool");
     TProgram p;
+    Settle(p.main.get());
     TDateEdit *end = p.main->ProjectEndDE;
     TProgram::click(end);
     QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("F4")}));
@@ -488,6 +505,7 @@ void TestKeys::realDragStoppedByABox()
     if (!RealInput())
         QSKIP("needs an X server and xdotool");
     TProgram p(Day(2024, 3, 1), QLocale(QLocale::German, QLocale::Germany));
+    Settle(p.main.get());
     TQuelmarMainFm &fm = *p.main;
     TypeWithoutLeaving(fm.ResourcesLowEd, QStringLiteral("1.5"));
     TTrackBar *bar = fm.ResourcesTB;
