@@ -3,6 +3,9 @@
 // itself: written again and read back it gives the same bits and the same
 // text, and every float and double of it reads back through the C library's
 // strtof and strtod (an oracle that shares no code with the file's writer).
+// The check that opening runs on its figures answers for any values, the same
+// for the estimate read back.
+#include "QuelmarEstimateCheck.h"
 #include "QuelmarEstimateFile.h"
 
 #include <QByteArray>
@@ -54,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Fail("read back differently", QString::fromUtf8(saved));
     if (EstimateToJson(back) != saved)
         Fail("saved differently the second time", QString::fromUtf8(saved));
+    const QString contradiction = Contradiction(estimate);
+    if (Contradiction(back) != contradiction)
+        Fail("checked differently when read back", contradiction);
     const TEstimationState &s = estimate.state;
     for (const float value : {s.CalibratedTimePosition, s.ResourcesLowFTE, s.ResourcesHiFTE, s.ResourcesMiddleFTE,
                               s.PT_ResourcesTotalFTE, s.EfficiencyFactor, estimate.controls.TimeTb.value})

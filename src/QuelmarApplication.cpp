@@ -3,13 +3,12 @@
 #include "QuelmarAccessible.h"
 #include "QuelmarText.h"
 #include "QuelmarUserAction.h"
+#include "QuelmarWindowShortcuts.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
-#include <QScreen>
 #include <QStyle>
-#include <QWidget>
 
 // The pictures live in the library; a static library's resources are
 // registered by hand.
@@ -28,6 +27,7 @@ void InitApplication()
     QApplication::setDesktopFileName(QStringLiteral("org.quelmar.QuelmarBasic"));
     InstallAccessibleInterfaces();
     InstallHintFilter();
+    InstallWindowShortcuts();
     // Qt decodes a window icon at once; the 48-pixel picture costs a fraction of
     // the 256-pixel one at start-up, and launchers take the installed icons.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quelmar-basic-48.png")));
@@ -35,16 +35,6 @@ void InitApplication()
     // Read once: the date format and decimal separator do not change while the
     // program runs.
     SetFormatSettings(TFormatSettings::fromLocale(QLocale()));
-}
-
-void CentreOnScreen(QWidget *window)
-{
-    const QScreen *screen = window->screen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
 }
 
 } // namespace Quelmar

@@ -1,14 +1,9 @@
 #pragma once
 
-class QWidget;
-
 namespace Quelmar {
 
 // What the program sets up once before it builds its windows: the application
 // name (the message boxes' title), the icon, the style and the locale settings.
 void InitApplication();
-
-// Places a window centred in its screen's work area.
-void CentreOnScreen(QWidget *window);
 
 } // namespace Quelmar

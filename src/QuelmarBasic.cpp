@@ -7,26 +7,72 @@
 #include "QuelmarUserAction.h"
 
 #include <QApplication>
+#include <QProcessEnvironment>
 
 #include <cstdio>
 
+namespace {
+
+int Answer(const Quelmar::TCommandLine &line)
+{
+    std::fputs(qPrintable(line.output), line.exitCode == 0 ? stdout : stderr);
+    return line.exitCode;
+}
+
+// Qt warns where XDG_RUNTIME_DIR is not set, as in a cron job; the offscreen
+// platform needs no such folder, and a script's output stays the program's own.
+QtMessageHandler g_handler = nullptr;
+
+void QuietWithoutRuntimeFolder(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    g_handler(type, context, message);
+}
+
+int Fail(const QString &reason)
+{
+    std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + reason + QLatin1Char('\n')),
+               stderr);
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // The program's name in every message, also in those given before the
+    // application object exists.
+    QCoreApplication::setApplicationName(QStringLiteral("QuelmarBasic"));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const Quelmar::TStart start = Quelmar::PlanStart(arguments, QProcessEnvironment::systemEnvironment());
+    if (start.answer) {
+        // Without a display; the usage line names the program as it was called.
+        const QCoreApplication core(argc, argv);
+        return Answer(Quelmar::ParseCommandLine(QCoreApplication::arguments()));
+    }
+    if (start.offscreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (start.offscreen || start.unseen)
+        g_handler = qInstallMessageHandler(QuietWithoutRuntimeFolder);
+
     QApplication application(argc, argv);
     Quelmar::InitApplication();
     const Quelmar::TCommandLine commandLine = Quelmar::ParseCommandLine(QApplication::arguments());
-    if (commandLine.exit) {
-        std::fputs(qPrintable(commandLine.output), commandLine.exitCode == 0 ? stdout : stderr);
-        return commandLine.exitCode;
-    }
+    if (commandLine.exit)
+        return Answer(commandLine);
+    if (commandLine.helpAll)
+        Quelmar::ShowHelpWithQtOptions(QApplication::arguments()); // ends the program
     if (!commandLine.report.isEmpty()) {
         QString reason;
-        if (Quelmar::ReportFromCommandLine(commandLine.report, commandLine.file, &reason))
-            return 0;
-        std::fputs(qPrintable(QApplication::applicationName() + QStringLiteral(": ") + reason + QLatin1Char('\n')),
-                   stderr);
-        return 1;
+        return Quelmar::ReportFromCommandLine(commandLine.report, commandLine.file, &reason) ? 0 : Fail(reason);
     }
+    // Qt's own options given where no display is named: they asked for the
+    // window, which has nowhere to show.
+    if (start.offscreen)
+        return Fail(QStringLiteral("no display to show the window on"));
     TQuelmarMainFm mainFm;
     TQuelmarHelpFm helpFm(mainFm.VersionAndBuildLb->text());
     mainFm.SetHelpWindow(&helpFm);

@@ -1,6 +1,5 @@
 #include "QuelmarBasicMainUn.h"
 
-#include "QuelmarApplication.h"
 #include "QuelmarDesktop.h"
 #include "QuelmarDocument.h"
 #include "QuelmarGuard.h"
@@ -164,7 +163,7 @@ void TQuelmarMainFm::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
-        CentreOnScreen(this);
+        PlaceOnScreen(*this);
     }
     QWidget::showEvent(event);
 }

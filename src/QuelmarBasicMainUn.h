@@ -134,6 +134,13 @@ private:
     static float SliderValueForPercentage(const Quelmar::TTrackBar *Slider, std::int32_t Percentage);
     float TimeSliderValueForDuration(std::int32_t Duration) const;
     float ResourceSliderValueForFTE(float TotalFTE) const;
+    // The end date and the duration that the time slider at a value selects.
+    Quelmar::TDate EndDateForTimeSliderValue(float Value) const;
+    std::int32_t DurationForTimeSliderValue(float Value) const;
+    // The whole slider position that selects a duration, or where none does,
+    // the one nearest to it (of two as near, the one the way the duration
+    // moves from the one shown).
+    float TimeSliderValueSelectingDuration(std::int32_t Duration) const;
     // The sliders and the workdays bar read in the user's units.
     void SetSliderReadings();
 

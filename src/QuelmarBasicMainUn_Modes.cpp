@@ -2,6 +2,7 @@
 #include "QuelmarBasicMainUn.h"
 
 #include "QuelmarGuard.h"
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 #include "QuelmarTexts.h"
@@ -31,8 +32,7 @@ void TQuelmarMainFm::SimulationSwSwitch(QObject *Sender)
         SaveCalibratedValues();
         // The relationship of the triangle as it stands now.
         SplitResources();
-        S.PT_CalibrationFactorReal =
-            double(S.PT_ProjectDuration) * double(S.ResourcesProgressPart) / double(S.PT_ScopePercentage);
+        S.PT_CalibrationFactorReal = CalibrationFactor(S.PT_ProjectDuration, S.ResourcesProgressPart, S.PT_ScopePercentage);
         if (QualityTB->Value() == QualityTB->Max())
             QualityPanel->setVisible(false);
     } else {

@@ -26,8 +26,10 @@ void TQuelmarMainFm::SetSliderReadings()
         // The bottom end is the start day alone, the top end the end of scale.
         [] { return 1.0; },
         [this] { return double(DaysBetween(S.EndOfScaleDt, TDate(StartDate()))) + 1.0; },
-        [this](double days) { return TimeSliderValueForDuration(Whole(days)); },
+        [this](double days) { return TimeSliderValueSelectingDuration(Whole(days)); },
         [this] { return Texts::DaysEnding(S.PT_ProjectDuration, S.DateSelectedDt); },
+        // Several positions may select the same day where the scale is short.
+        [this](float value) { return double(DurationForTimeSliderValue(value)); },
     };
     // Scope and Quality read alike, each from its own percentage.
     const auto percentage = [](TTrackBar *bar, const std::int32_t &shown) {
@@ -37,6 +39,7 @@ void TQuelmarMainFm::SetSliderReadings()
             [] { return 100.0; },
             [bar](double wanted) { return SliderValueForPercentage(bar, Whole(wanted)); },
             [&shown] { return Texts::Percent(shown); },
+            {},
         };
     };
     ScopeTB->Reading = percentage(ScopeTB, S.PT_ScopePercentage);
@@ -47,6 +50,7 @@ void TQuelmarMainFm::SetSliderReadings()
         [this] { return double(S.ResourcesHiFTE); },
         [this](double fte) { return ResourceSliderValueForFTE(ToSingle(fte)); },
         [this] { return Texts::FTE(S.PT_ResourcesTotalFTE); },
+        {},
     };
     TotalWorkdaysTB->Reading = {
         [this] { return double(S.TotalWorkdays); },
@@ -56,5 +60,6 @@ void TQuelmarMainFm::SetSliderReadings()
         [this] {
             return QStringLiteral("%1 of %2 workdays").arg(IntToStr(S.TotalWorkdays), IntToStr(S.TotalWorkdaysHigh));
         },
+        {},
     };
 }

@@ -1,6 +1,7 @@
 // The resources parameter: the total FTE within the range typed by the user.
 #include "QuelmarBasicMainUn.h"
 
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 #include "QuelmarUserAction.h"
@@ -12,13 +13,10 @@ void TQuelmarMainFm::CalculateResourcesFromResourceSlider()
     // The low edit's text is the low end's own copy; the mapping uses it whole.
     S.ResourcesLowFTE = float(Round(StrToFloat(ResourcesLowEd->text())));
     ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
-    const double low = S.ResourcesLowFTE;
-    const double high = S.ResourcesHiFTE;
-    S.ResourcesMiddleFTE = ToSingle(low + (high - low) / 2.0);
+    S.ResourcesMiddleFTE = ResourcesMiddle(S.ResourcesLowFTE, S.ResourcesHiFTE);
     ResourcesMiddleEd->setText(FormatFTE(S.ResourcesMiddleFTE));
-    const std::int64_t stepsFromBottom = Round(double(ResourcesTB->Max()) - double(ResourcesTB->Value()));
-    const std::int64_t scale = Round(double(ResourcesTB->Max()) - double(ResourcesTB->Min()));
-    S.PT_ResourcesTotalFTE = ToSingle((high - low) * double(stepsFromBottom) / double(scale) + low);
+    S.PT_ResourcesTotalFTE = ResourcesTotalFromSlider(S.ResourcesLowFTE, S.ResourcesHiFTE, ResourcesTB->Value(),
+                                                      ResourcesTB->Min(), ResourcesTB->Max());
     ResourcesTotalFTEEd->setText(FormatFTE(S.PT_ResourcesTotalFTE));
     CalculateAndShowWorkdays();
 }
@@ -30,12 +28,8 @@ void TQuelmarMainFm::CalculateResourceSliderFromFTE()
 
 float TQuelmarMainFm::ResourceSliderValueForFTE(float TotalFTE) const
 {
-    const double max = ResourcesTB->Max();
-    const double min = ResourcesTB->Min();
-    const double high = S.ResourcesHiFTE;
-    const double fromTop = (high - double(TotalFTE)) / (high - double(S.ResourcesLowFTE)) * (max - min);
-    // Equal ends give NaN or an infinity, which the track bar puts at Min.
-    return float(Round(fromTop));
+    return Quelmar::ResourceSliderValueForFTE(TotalFTE, S.ResourcesLowFTE, S.ResourcesHiFTE, ResourcesTB->Min(),
+                                              ResourcesTB->Max());
 }
 
 void TQuelmarMainFm::ResourcesHighEdExit(QObject *)
@@ -54,7 +48,7 @@ void TQuelmarMainFm::TakeTypedRange(Quelmar::TEdit *left)
     // leaves both ends as they were.
     const float high = ToSingle(StrToFloat(ResourcesHighEd->text()));
     const float low = ToSingle(StrToFloat(ResourcesLowEd->text()));
-    if (Round(high) < Round(low)) {
+    if (RangeRefused(high, low)) {
         ShowMessage(left == ResourcesHighEd ? QStringLiteral("Max. værdi må ikke være mindre end min. værdi")
                                             : QStringLiteral("Min. værdi må ikke være større end max. værdi"));
         ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));

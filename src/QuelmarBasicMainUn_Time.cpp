@@ -3,8 +3,12 @@
 #include "QuelmarBasicMainUn.h"
 
 #include "QuelmarGuard.h"
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
+
+#include <optional>
+#include <utility>
 
 using namespace Quelmar;
 
@@ -25,27 +29,50 @@ void TQuelmarMainFm::TimeTbChange(QObject *)
 
 void TQuelmarMainFm::CalculateDatesFromTimeSlider()
 {
-    const TDate start = TDate(StartDate());
-    const std::int32_t scaleDays = Low32(DaysBetween(S.EndOfScaleDt, start));
-    const std::int32_t stepsAboveBottom = Low32(Round(double(TimeTb->Max()) - double(TimeTb->Value())));
-    const std::int32_t scale = Low32(Round(double(TimeTb->Max()) - double(TimeTb->Min())));
-    if (scale == 0) {
-        S.DateSelectedDt = start;
-    } else {
-        // Whole days first, then hours: the division comes before the ×24.
-        const std::int32_t hours = Mul32(Div32(Mul32(scaleDays, stepsAboveBottom), scale), kHoursPerDay);
-        S.DateSelectedDt = IncHour(start, hours);
-    }
+    S.DateSelectedDt = EndDateForTimeSliderValue(TimeTb->Value());
     ProjectEndDE->SetDate(S.DateSelectedDt);
-    S.PT_ProjectDuration = Add32(Low32(DaysBetween(S.DateSelectedDt, start)), 1);
+    S.PT_ProjectDuration = DurationFromDates(S.DateSelectedDt, StartDate());
     ShowDuration();
     CalculateAndShowWorkdays();
 }
 
+TDate TQuelmarMainFm::EndDateForTimeSliderValue(float Value) const
+{
+    return EndDateFromTimeSlider(StartDate(), S.EndOfScaleDt, Value, TimeTb->Min(), TimeTb->Max());
+}
+
+std::int32_t TQuelmarMainFm::DurationForTimeSliderValue(float Value) const
+{
+    return DurationFromDates(EndDateForTimeSliderValue(Value), StartDate());
+}
+
+float TQuelmarMainFm::TimeSliderValueSelectingDuration(std::int32_t Duration) const
+{
+    const double max = TimeTb->Max();
+    const std::int64_t positions = Round(max - double(TimeTb->Min()));
+    const bool longer = Duration >= S.PT_ProjectDuration;
+    // The distance first, then whether it lies the other way; the lowest
+    // position of the best.
+    const auto rank = [&](std::int64_t selected) {
+        const bool otherWay = longer ? selected < Duration : selected > Duration;
+        return std::pair(selected > Duration ? selected - Duration : Duration - selected, otherWay);
+    };
+    float best = TimeTb->Value();
+    std::optional<std::pair<std::int64_t, bool>> bestRank;
+    for (std::int64_t k = 0; k <= positions; ++k) {
+        const float value = ToSingle(max - double(k));
+        const auto r = rank(DurationForTimeSliderValue(value));
+        if (!bestRank || r < *bestRank) {
+            best = value;
+            bestRank = r;
+        }
+    }
+    return best;
+}
+
 void TQuelmarMainFm::CalculateTimeSliderFromDates()
 {
-    const TDate start = TDate(StartDate());
-    S.DateSelectedDt = IncHour(start, Mul32(Sub32(S.PT_ProjectDuration, 1), kHoursPerDay));
+    S.DateSelectedDt = EndDateForDuration(StartDate(), S.PT_ProjectDuration);
     // Pushed once per call, even when the end date still lies beyond.
     if (S.EndOfScaleDt < S.DateSelectedDt) {
         S.EndOfScaleDt = IncHour(S.EndOfScaleDt, kEndOfScalePushHours);
@@ -56,12 +83,7 @@ void TQuelmarMainFm::CalculateTimeSliderFromDates()
 
 float TQuelmarMainFm::TimeSliderValueForDuration(std::int32_t Duration) const
 {
-    const double max = TimeTb->Max();
-    const double min = TimeTb->Min();
-    const std::int64_t scale = Round(max - min);
-    const std::int32_t scaleDays = Low32(DaysBetween(S.EndOfScaleDt, TDate(StartDate())));
-    const std::int64_t fromBottom = Div64(Mul64(Duration, scale), Add32(scaleDays, 1));
-    return ToSingle((max - min) - double(fromBottom));
+    return Quelmar::TimeSliderValueForDuration(StartDate(), S.EndOfScaleDt, Duration, TimeTb->Min(), TimeTb->Max());
 }
 
 void TQuelmarMainFm::ProjectEndDEChange(QObject *)
@@ -75,7 +97,7 @@ void TQuelmarMainFm::ProjectEndDEChange(QObject *)
         const TGuardFlag started(S.SimulationStarted);
         if (taken) {
             S.DateSelectedDt = TDate(ProjectEndDE->Date());
-            S.PT_ProjectDuration = Add32(Low32(DaysBetween(S.DateSelectedDt, TDate(start))), 1);
+            S.PT_ProjectDuration = DurationFromDates(S.DateSelectedDt, start);
             CalculateTimeSliderFromDates();
             ShowDuration();
             CalculateAndShowWorkdays();
@@ -95,7 +117,7 @@ void TQuelmarMainFm::ProjectStartDEChange(QObject *)
         return;
     const TGuardFlag started(S.SimulationStarted);
     const std::int32_t endToScale = Low32(DaysBetween(S.EndOfScaleDt, TDate(ProjectEndDE->Date())));
-    const TDate newEnd = IncHour(TDate(StartDate()), Mul32(Sub32(S.PT_ProjectDuration, 1), kHoursPerDay));
+    const TDate newEnd = EndDateForDuration(StartDate(), S.PT_ProjectDuration);
     if (DayOf(newEnd) == ProjectEndDE->Date() && DayOf(S.DateSelectedDt) != ProjectEndDE->Date()) {
         // The new end date is the ignored one still shown: its day does not
         // change, so take it as if it had.

@@ -2,6 +2,7 @@
 // operation solves one parameter from the other three and the factor.
 #include "QuelmarBasicMainUn.h"
 
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 
@@ -9,9 +10,9 @@ using namespace Quelmar;
 
 void TQuelmarMainFm::SplitResources()
 {
-    const double total = S.PT_ResourcesTotalFTE;
-    S.ResourcesQualityPart = ToSingle(total * double(S.PT_QualityPercentage) / 100.0);
-    S.ResourcesProgressPart = ToSingle(total - double(S.ResourcesQualityPart));
+    const TResourceParts parts = Quelmar::SplitResources(S.PT_ResourcesTotalFTE, S.PT_QualityPercentage);
+    S.ResourcesQualityPart = parts.quality;
+    S.ResourcesProgressPart = parts.progress;
 }
 
 void TQuelmarMainFm::CalculateTimeFromTriangle()
@@ -20,7 +21,7 @@ void TQuelmarMainFm::CalculateTimeFromTriangle()
     const double days = double(S.PT_ScopePercentage) * S.PT_CalibrationFactorReal / double(S.ResourcesProgressPart);
     S.PT_ProjectDuration = Low32(Round(days));
     ShowDuration();
-    S.DateSelectedDt = IncHour(TDate(StartDate()), Mul32(Sub32(S.PT_ProjectDuration, 1), 24));
+    S.DateSelectedDt = EndDateForDuration(StartDate(), S.PT_ProjectDuration);
     ProjectEndDE->SetDate(S.DateSelectedDt);
     CalculateAndShowWorkdays();
 }

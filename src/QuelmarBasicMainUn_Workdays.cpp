@@ -1,45 +1,15 @@
 // The workdays overview at the bottom of the window.
 #include "QuelmarBasicMainUn.h"
 
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 
-#include <cmath>
-#include <limits>
-
 using namespace Quelmar;
-
-namespace {
-
-constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
-
-// Totals that do not fit the 32-bit field stand at its ends; NaN gives 0.
-std::int32_t SaturatedTotal(double workdays)
-{
-    if (std::isnan(workdays))
-        return 0;
-    if (workdays >= double(kInt32Max))
-        return std::int32_t(kInt32Max);
-    if (workdays <= double(kInt32Min))
-        return std::int32_t(kInt32Min);
-    return Low32(Round(workdays));
-}
-
-} // namespace
 
 std::int32_t TQuelmarMainFm::TotalWorkdaysFor(std::int32_t days, float totalFTE, float efficiencyFactor)
 {
-    // Short projects count their weekdays, one per full-time person; longer
-    // ones the share of calendar days that the efficiency factor gives.
-    const double fte = totalFTE;
-    if (days >= 1 && days <= 6)
-        return SaturatedTotal(double(days) * fte);
-    if (days >= 7 && days <= 13)
-        return SaturatedTotal(double(days - 2) * fte);
-    if (days >= 14 && days <= 20)
-        return SaturatedTotal(double(days - 4) * fte);
-    return SaturatedTotal(double(days) * fte * double(efficiencyFactor));
+    return Quelmar::TotalWorkdaysFor(days, totalFTE, efficiencyFactor);
 }
 
 void TQuelmarMainFm::CalculateAndShowWorkdays()
@@ -54,10 +24,6 @@ void TQuelmarMainFm::CalculateAndShowWorkdays()
         TotalWorkdaysHighLb->setText(IntToStr(S.TotalWorkdaysHigh));
     }
 
-    const double max = TotalWorkdaysTB->Max();
-    const double min = TotalWorkdaysTB->Min();
-    const double high = S.TotalWorkdaysHigh;
-    const double share = (high - double(S.TotalWorkdays)) / high;
-    const std::int64_t fromRight = Round(share * (max - min));
-    TotalWorkdaysTB->SetValue(ToSingle(max - double(fromRight)));
+    TotalWorkdaysTB->SetValue(
+        WorkdaysBarValue(S.TotalWorkdays, S.TotalWorkdaysHigh, TotalWorkdaysTB->Min(), TotalWorkdaysTB->Max()));
 }

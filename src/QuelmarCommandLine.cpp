@@ -5,13 +5,21 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 
 namespace Quelmar {
 
-TCommandLine ParseCommandLine(const QStringList &arguments)
+namespace {
+
+struct TOptions {
+    QCommandLineOption help;
+    QCommandLineOption version;
+    QCommandLineOption report;
+};
+
+TOptions Describe(QCommandLineParser &parser)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUELMAR_VERSION));
-    QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Estimate a project by the project triangle and simulate changes to time, scope, quality "
                        "and resources."));
@@ -24,6 +32,15 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
                                                    "starts with) to OUT.pdf and end, showing nothing."),
                                     QStringLiteral("OUT.pdf"));
     parser.addOption(report);
+    return {help, version, report};
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const auto [help, version, report] = Describe(parser);
 
     TCommandLine line;
     const auto fail = [&](const QString &reason) {
@@ -32,8 +49,10 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
         line.output = QCoreApplication::applicationName() + QStringLiteral(": ") + reason + QLatin1Char('\n');
         return line;
     };
-    if (!parser.parse(arguments))
+    if (!parser.parse(arguments)) {
+        line.foreignOptions = !parser.unknownOptionNames().isEmpty();
         return fail(parser.errorText());
+    }
     if (parser.isSet(help)) {
         line.exit = true;
         line.output = parser.helpText();
@@ -45,6 +64,9 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
             + QLatin1Char('\n');
         return line;
     }
+    line.helpAll = parser.isSet(QStringLiteral("help-all"));
+    if (line.helpAll)
+        return line;
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return fail(QStringLiteral("give at most one file to open"));
@@ -56,6 +78,41 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
         line.report = QFileInfo(parser.value(report)).absoluteFilePath();
     }
     return line;
+}
+
+void ShowHelpWithQtOptions(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    Describe(parser);
+    parser.process(arguments);
+}
+
+TStart PlanStart(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    const TCommandLine line = ParseCommandLine(arguments);
+    TStart start;
+    if (line.exit && !line.foreignOptions) {
+        start.answer = true;
+        return start;
+    }
+    start.unseen = !line.exit && (!line.report.isEmpty() || line.helpAll);
+    // Named in the environment, or by Qt's option, which takes "-" or "--".
+    const auto named = [&](const QString &variable, const QString &option) {
+        return !environment.value(variable).isEmpty() || arguments.contains(QLatin1Char('-') + option)
+            || arguments.contains(QStringLiteral("--") + option);
+    };
+    if (named(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("platform")))
+        return start;
+    // Foreign options may be Qt's: where no display is named, the application
+    // object reads them offscreen, and the window, if that is what they hid,
+    // says it has nowhere to show.
+    if (line.exit) {
+        start.offscreen = !named(QStringLiteral("DISPLAY"), QStringLiteral("display"))
+            && environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+    } else {
+        start.offscreen = start.unseen;
+    }
+    return start;
 }
 
 } // namespace Quelmar

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcessEnvironment;
+
 namespace Quelmar {
 
 // What the command line asks for: "QuelmarBasic [FILE]", "--help", "--version",
@@ -17,10 +19,35 @@ struct TCommandLine {
     bool exit = false;
     int exitCode = 0;
     QString output;
+    // Set when an option is not the program's: it may be one of Qt's own,
+    // which only the application object takes out.
+    bool foreignOptions = false;
+    // --help-all: the help with Qt's own options, which the application
+    // object adds.
+    bool helpAll = false;
 };
 
-// Reads the arguments (the program's name first, Qt's own options already
-// taken out by the application object).
+// Reads the arguments, the program's name first. The application object takes
+// Qt's own options out; before it exists they are foreign options.
 TCommandLine ParseCommandLine(const QStringList &arguments);
+
+// Qt's way of answering --help-all: the help with the application object's
+// options on standard output, then the end of the program (status 0).
+void ShowHelpWithQtOptions(const QStringList &arguments);
+
+// How the program starts, read from the arguments as they come, before the
+// application object, which connects to the display, exists.
+struct TStart {
+    // An answer (--help, --version, a wrong command line) that needs no
+    // display: given without the application object.
+    bool answer = false;
+    // A report or --help-all: draws nothing on the screen.
+    bool unseen = false;
+    // Qt's offscreen platform, unless the user named a platform: for what is
+    // unseen, and for Qt's own options where no display is named, so that
+    // what they hide is read without one.
+    bool offscreen = false;
+};
+TStart PlanStart(const QStringList &arguments, const QProcessEnvironment &environment);
 
 } // namespace Quelmar

@@ -4,12 +4,19 @@
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarHelpUn.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -65,6 +72,169 @@ private:
     QString m_onDark;
 };
 
+// The object name of the page that holds a window's controls where the window
+// is smaller than its designed client area.
+constexpr char kPage[] = "ClientAreaPage";
+
+QWidget *Page(const QWidget &window)
+{
+    return window.findChild<QWidget *>(QLatin1String(kPage));
+}
+
+// The designed client area in a window too small for it: the window's
+// controls move onto a page of that size, which scrolls.
+class TScrolledClientArea : public QScrollArea {
+public:
+    explicit TScrolledClientArea(QWidget &window) : QScrollArea(&window)
+    {
+        setFrameShape(QFrame::NoFrame);
+        // Tab goes from control to control as before, and the page scrolls to
+        // the one it reaches.
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        auto *page = new QWidget;
+        page->setObjectName(QLatin1String(kPage));
+        page->setMinimumSize(window.size());
+        setWidget(page);
+        // In their drawing order: each goes on top of those moved before it.
+        const QObjectList children = window.children();
+        for (QObject *child : children) {
+            auto *control = qobject_cast<QWidget *>(child);
+            if (!control || control == this || control->isWindow())
+                continue;
+            const bool shown = !control->isHidden();
+            control->setParent(page);
+            control->setVisible(shown);
+        }
+        window.setMinimumSize(0, 0);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(this);
+        show();
+    }
+
+    QSize Designed() const { return widget()->minimumSize(); }
+
+    // The window's size in that room: the designed area with the scroll bars
+    // that it then needs, no larger than the room.
+    QSize SizeIn(const QSize &room) const
+    {
+        const QSize designed = Designed();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+        // A bar in one direction takes room from the other.
+        bool down = designed.height() > room.height();
+        bool across = designed.width() > room.width();
+        down = down || (across && designed.height() + bar > room.height());
+        across = across || (down && designed.width() + bar > room.width());
+        return QSize(std::min(designed.width() + (down ? bar : 0), room.width()),
+                     std::min(designed.height() + (across ? bar : 0), room.height()));
+    }
+};
+
+// The window's frame, none where it is not known: Qt then gives no frame or,
+// for a moment after the window was framed, one that does not hold the window.
+QMargins FrameMargins(const QWidget &window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    if (!outer.contains(inner))
+        return {};
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The window's frame as far as it is known: its own once the window manager
+// has framed it, else that of another window of the program that is up, as
+// the same window manager frames it.
+QMargins ExpectedFrame(const QWidget &window)
+{
+    QMargins frame = FrameMargins(window);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto other = windows.cbegin(); frame.isNull() && other != windows.cend(); ++other) {
+        if (*other != &window && (*other)->isVisible())
+            frame = FrameMargins(**other);
+    }
+    return frame;
+}
+
+// Before any window of the program is framed: a frame as the style draws a
+// window's title bar and border, a little more than most window managers'.
+QMargins GuessedFrame(const QWidget &window)
+{
+    const QStyle *style = window.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    return {border, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + border, border, border};
+}
+
+// Centres the window in the work area with the frame known for it, first
+// making it smaller where its designed client area does not fit with that
+// frame, or with a guessed one while none is known.
+void Fit(QWidget &window, const QMargins &known)
+{
+    const QScreen *screen = window.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Qt rounds the frame to whole pixels of the scale: above 1, up to half
+    // a pixel of it on each side is not counted.
+    const int lost = screen->devicePixelRatio() > 1 ? 1 : 0;
+    QMargins frame = known + QMargins(lost, lost, lost, lost);
+    const QMargins sizingFrame = (known.isNull() ? GuessedFrame(window) : known) + QMargins(lost, lost, lost, lost);
+    const QSize room = area.marginsRemoved(sizingFrame).size();
+    auto *scrolled = window.findChild<TScrolledClientArea *>(QString(), Qt::FindDirectChildrenOnly);
+    const QSize designed = scrolled ? scrolled->Designed() : window.size();
+    QSize size = window.size();
+    if (designed.width() > room.width() || designed.height() > room.height()) {
+        if (!scrolled)
+            scrolled = new TScrolledClientArea(window);
+        size = scrolled->SizeIn(room);
+        frame = sizingFrame;
+    }
+    QRect outer = QRect(QPoint(), size).marginsAdded(frame);
+    outer.moveCenter(area.center());
+    // The client area's place: a frame's place would depend on whether the
+    // window system knows the frame yet.
+    window.setGeometry(outer.marginsRemoved(frame));
+}
+
+// A window placed before its own frame was known: once the window manager
+// has framed it and handed it the activation, it is placed again with that
+// frame where it reaches beyond the work area or was made smaller with a
+// frame of another window or a guessed one.
+class TFrameCheck : public QObject {
+public:
+    explicit TFrameCheck(QWidget &window) : QObject(&window), m_window(window)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            m_window.removeEventFilter(this);
+            // Once the activation is handled.
+            QMetaObject::invokeMethod(
+                this, [this] { check(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void check()
+    {
+        const QMargins frame = FrameMargins(m_window);
+        const QScreen *screen = m_window.screen();
+        const bool outside = screen && !screen->availableGeometry().contains(m_window.geometry().marginsAdded(frame));
+        const bool smaller = Page(m_window) != nullptr;
+        if (!frame.isNull() && (outside || smaller))
+            Fit(m_window, frame);
+        deleteLater();
+    }
+
+    QWidget &m_window;
+};
+
 void ShowPictures(QLabel *icon, QLabel *logo)
 {
     // The mark reads on any background; the logo's lettering needs a light variant.
@@ -89,26 +259,39 @@ QString Of(const QLabel *parameter, const QString &label)
 
 } // namespace
 
-QImage RenderWindow(QWidget &window, const QSize &pixels)
+QImage RenderWindow(const TQuelmarMainFm &window, const QSize &pixels)
 {
-    const qreal ratio = qreal(pixels.width()) / qreal(std::max(window.width(), 1));
-    QList<TPicture *> pictures;
-    for (QObject *object : window.findChildren<QObject *>()) {
+    // A window that was never shown has no focus, selection, cursor or hover.
+    TQuelmarMainFm shown;
+    shown.Restore(window.Capture());
+    const QWidget *page = Page(window);
+    shown.resize(page ? page->size() : window.size());
+    const qreal ratio = qreal(pixels.width()) / qreal(std::max(shown.width(), 1));
+    for (QObject *object : shown.findChildren<QObject *>()) {
         if (auto *picture = dynamic_cast<TPicture *>(object))
-            pictures.append(picture);
+            picture->showFor(ratio);
     }
-    for (TPicture *picture : pictures)
-        picture->showFor(ratio);
     QImage image(pixels, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
-    image.fill(window.palette().color(QPalette::Window));
+    image.fill(shown.palette().color(QPalette::Window));
     {
         QPainter painter(&image);
-        window.render(&painter);
+        shown.render(&painter);
     }
-    for (TPicture *picture : pictures)
-        picture->show();
     return image;
+}
+
+void PlaceOnScreen(QWidget &window)
+{
+    if (FrameMargins(window).isNull())
+        new TFrameCheck(window);
+    Fit(window, ExpectedFrame(window));
+}
+
+QWidget &ClientArea(QWidget &window)
+{
+    QWidget *page = Page(window);
+    return page ? *page : window;
 }
 
 void FitForDesktop(TQuelmarMainFm &w)

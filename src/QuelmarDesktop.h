@@ -15,9 +15,24 @@ namespace Quelmar {
 void FitForDesktop(TQuelmarMainFm &window);
 void FitForDesktop(TQuelmarHelpFm &window);
 
-// The window drawn into an image of that many pixels, for a page or a file:
-// text and lines at the image's resolution, the pictures from the render made
-// for it rather than enlarged. The window need not be shown.
-QImage RenderWindow(QWidget &window, const QSize &pixels);
+// Places a window as it is first shown: centred in its screen's work area, at
+// its designed size where that fits with the frame; where it does not, as
+// large as the area allows, the designed client area scrolling inside it.
+// Until the window manager has framed the window, the frame of another window
+// of the program stands in for its own, or one guessed from the style; once
+// framed and active, a window that reaches beyond the area or was made
+// smaller is placed again with its own.
+void PlaceOnScreen(QWidget &window);
+
+// What holds the window's controls at their designed places: the window
+// itself, or the page that scrolls in it.
+QWidget &ClientArea(QWidget &window);
+
+// The main window drawn into an image of that many pixels, for a page or a
+// file: as a window just opened on the same estimate shows it, so without the
+// focus, a selection, a text cursor or the pointer's hover. Text and lines at
+// the image's resolution, the pictures from the render made for it rather
+// than enlarged. The window need not be shown, and is left as it is.
+QImage RenderWindow(const TQuelmarMainFm &window, const QSize &pixels);
 
 } // namespace Quelmar

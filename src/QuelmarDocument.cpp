@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -41,30 +40,12 @@ QString Shown(const QString &path)
     return QStringLiteral("\u201c") + QDir::toNativeSeparators(path) + QStringLiteral("\u201d");
 }
 
-// Runs a modal box or dialog over the window. It is part of the action that
-// raised it: the window gets the activation back as the box's, not as the
-// user's coming back. A box over a window not yet active (a file named on the
-// command line) leaves the window's first activation to the start-up. One box
-// right after another (a question, then the file dialog) finds the window
-// still waiting for the first one's activation.
-int RunModal(QWidget *window, QDialog &box)
-{
-    const QPointer<QWidget> owner = window;
-    const bool wasActive = window->isActiveWindow() || BoxReturnPending(window);
-    const int result = box.exec();
-    if (wasActive)
-        HandBackAfterBox(owner);
-    else if (owner && owner->isVisible())
-        owner->activateWindow();
-    return result;
-}
-
 QMessageBox::StandardButton Ask(QWidget *window, QMessageBox::Icon icon, const QString &text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault)
 {
     QMessageBox box(icon, QApplication::applicationName(), text, buttons, window);
     box.setDefaultButton(byDefault);
-    return QMessageBox::StandardButton(RunModal(window, box));
+    return QMessageBox::StandardButton(RunModal(box));
 }
 
 QAction *NewAction(QWidget *window, const QString &text, QKeySequence::StandardKey key, const QKeySequence &fallback)
@@ -204,7 +185,7 @@ bool TQuelmarDocument::Save()
         QPushButton *overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::DestructiveRole);
         QPushButton *saveAs = box.addButton(QStringLiteral("Save &As\u2026"), QMessageBox::AcceptRole);
         box.setDefaultButton(saveAs);
-        RunModal(&m_window, box);
+        RunModal(box);
         if (box.clickedButton() == saveAs)
             return SaveAs();
         if (box.clickedButton() != overwrite)
@@ -261,7 +242,7 @@ bool TQuelmarDocument::OfferRecovery()
         QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Discard, &m_window);
         QPushButton *recover = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
         box.setDefaultButton(recover);
-        RunModal(&m_window, box);
+        RunModal(box);
         if (box.clickedButton() != recover) {
             left->Remove();
             continue;
@@ -319,7 +300,7 @@ QString TQuelmarDocument::chooseFile(bool saving)
     dialog.setDefaultSuffix(kSuffix);
     if (saving && !m_path.isEmpty())
         dialog.selectFile(m_path);
-    const bool chosen = RunModal(&m_window, dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const bool chosen = RunModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 

@@ -1,6 +1,5 @@
 #include "QuelmarHelpUn.h"
 
-#include "QuelmarApplication.h"
 #include "QuelmarDesktop.h"
 #include "QuelmarVersion.h"
 
@@ -19,6 +18,10 @@ TQuelmarHelpFm::TQuelmarHelpFm(const QString &versionText, QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     Memo1->setPlainText(HelpText());
     Quelmar::FitForDesktop(*this); // names for assistive technologies, sharp pictures
+    // The memo keeps to the bottom edge of what holds it: the window, or the
+    // page that scrolls in a window too small for it.
+    installEventFilter(this);
+    Memo1->installEventFilter(this);
     FormCreate(this);
 }
 
@@ -29,20 +32,28 @@ void TQuelmarHelpFm::FormCreate(QObject *)
 
 void TQuelmarHelpFm::ShowAndActivate()
 {
-    if (!m_placed) {
-        m_placed = true;
-        Quelmar::CentreOnScreen(this);
-    }
     show();
     raise();
     activateWindow();
 }
 
-void TQuelmarHelpFm::resizeEvent(QResizeEvent *event)
+void TQuelmarHelpFm::showEvent(QShowEvent *event)
 {
-    // The memo keeps to the bottom edge, as wide as the window.
-    Memo1->setGeometry(0, height() - kMemoHeight, width(), kMemoHeight);
-    QWidget::resizeEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        Quelmar::PlaceOnScreen(*this);
+    }
+    QWidget::showEvent(event);
+}
+
+bool TQuelmarHelpFm::eventFilter(QObject *watched, QEvent *event)
+{
+    QWidget *holder = Memo1->parentWidget();
+    if (watched == Memo1 && event->type() == QEvent::ParentChange)
+        holder->installEventFilter(this);
+    else if (watched == holder && event->type() == QEvent::Resize)
+        Memo1->setGeometry(0, holder->height() - kMemoHeight, holder->width(), kMemoHeight);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TQuelmarHelpFm::keyPressEvent(QKeyEvent *event)

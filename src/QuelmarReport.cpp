@@ -132,6 +132,27 @@ QList<TReportRow> Rows(const TFigures &c, const TFigures &n)
     };
 }
 
+// A report takes the place of a PDF only (known by its first bytes, whatever
+// its name) or of an empty file: anything else is someone's work. Empty when
+// the path is free.
+QString WhyNotReplaced(const QString &path)
+{
+    const QFileInfo target(path);
+    if (!target.exists())
+        return {};
+    if (target.isDir())
+        return QStringLiteral("that is a folder");
+    if (!target.isFile())
+        return QStringLiteral("that is not a regular file");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("that file cannot be read to see whether it is a PDF");
+    const QByteArray start = file.read(5);
+    if (start == "%PDF-" || (start.isEmpty() && file.atEnd()))
+        return {};
+    return QStringLiteral("that file is not a PDF, and a report replaces only a PDF");
+}
+
 } // namespace
 
 TReportFacts ReportFacts(const TQuelmarMainFm &w, const QString &estimateFile, const QDateTime &exportedAt)
@@ -232,7 +253,7 @@ void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &fact
     // resolution up to what a picture needs.
     const QFontMetricsF captionMetrics(small, device);
     const double room = page.bottom() - y - captionMetrics.height() - 2 * perMm;
-    const QSizeF windowSize = window.size();
+    const QSizeF windowSize = ClientArea(window).size();
     if (room <= 0 || windowSize.isEmpty())
         return;
     const double scale = std::min(page.width() / windowSize.width(), room / windowSize.height());
@@ -262,6 +283,10 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
         *reason = QStringLiteral("that is the estimate's own file");
         return false;
     }
+    if (const QString why = WhyNotReplaced(path); !why.isEmpty()) {
+        *reason = why;
+        return false;
+    }
     const TReportFacts facts = ReportFacts(window, estimateFile, exportedAt);
     QByteArray pdf;
     {
@@ -273,7 +298,7 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
         writer.setCreator(QApplication::applicationName());
         const bool letter = FormatSettings().locale.measurementSystem() == QLocale::ImperialUSSystem;
         writer.setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+                                         kReportMargins, QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&writer)) {
             *reason = QStringLiteral("the PDF could not be made");
@@ -340,8 +365,7 @@ void ExportReport(TQuelmarMainFm &window, const QString &estimateFile)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(suggested);
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    HandBackAfterBox(&window);
+    const bool chosen = RunModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (!chosen)
         return;
     const QString path = dialog.selectedFiles().constFirst();
@@ -353,10 +377,7 @@ void ExportReport(TQuelmarMainFm &window, const QString &estimateFile)
 void ShowReportProblem(QWidget &window, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok, &window);
-    box.exec();
-    // Part of the action that raised it: the focus stays where it was, also
-    // where no window manager hands the activation back.
-    HandBackAfterBox(&window);
+    RunModal(box);
 }
 
 } // namespace Quelmar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMarginsF>
 #include <QString>
 
 class QDateTime;
@@ -33,14 +34,18 @@ struct TReportFacts {
     QList<TReportRow> rows;
 };
 
+// The page's margins in millimetres, in the PDF and on paper.
+constexpr QMarginsF kReportMargins(15, 15, 15, 15);
+
 TReportFacts ReportFacts(const TQuelmarMainFm &window, const QString &estimateFile, const QDateTime &exportedAt);
 
 // Lays the page out in the painter's device pixels, inside `page`: the text as
 // text, the window as a picture rendered for the device's resolution.
 void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &facts, TQuelmarMainFm &window);
 
-// Writes the report as a one-page PDF, atomically. False with a reason of one
-// line when it cannot; an existing file is then left as it was.
+// Writes the report as a one-page PDF, atomically, over nothing but a PDF or
+// an empty file. False with a reason of one line when it cannot; an existing
+// file is then left as it was.
 bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &estimateFile,
                     const QDateTime &exportedAt, QString *reason);
 

@@ -17,6 +17,8 @@ bool PrintReportOn(QPrinter &printer, TQuelmarMainFm &window, const QString &est
 {
     const TReportFacts facts = ReportFacts(window, estimateFile, exportedAt);
     printer.setDocName(facts.title);
+    // The same page as the PDF: the printer's own margins are narrower.
+    printer.setPageMargins(kReportMargins, QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&printer)) {
         *reason = QStringLiteral("the printer %1 cannot be used").arg(printer.printerName());
@@ -41,8 +43,7 @@ void PrintReport(TQuelmarMainFm &window, const QString &estimateFile)
     QPrintDialog dialog(&printer, &window);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    HandBackAfterBox(&window);
+    const bool accepted = RunModal(dialog) == QDialog::Accepted;
     if (!accepted)
         return;
     QString reason;

@@ -5,6 +5,8 @@
 // the shrinking of a failing session to the shortest event list that fails.
 
 #include "QuelmarErrors.h"
+#include "QuelmarEstimateCheck.h"
+#include "QuelmarEstimateFile.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarTestSupport.h"
 #include "QuelmarTrackBar.h"
@@ -351,6 +353,7 @@ public:
         checkWorkdays(expect);
         checkControls(expect);
         checkTriangle(expect);
+        checkReopen(expect);
 
         // The duration counts both ends of the dates, as far as the 32-bit
         // hour count that places the end date does not wrap. A duration below
@@ -443,9 +446,12 @@ public:
         for (std::size_t i = 0; i < m_counts.size(); ++i)
             parts << QStringLiteral("%1 %2").arg(QLatin1String(names[i])).arg(m_counts[i]);
         return parts.join(QStringLiteral(", "))
-            + QStringLiteral("; %1 slider events in simulation mode; %2 boxes answered; states digest %3")
+            + QStringLiteral("; %1 slider events in simulation mode; %2 boxes answered; %3 states checked as opened, "
+                             "%4 of them written and read back; states digest %5")
                   .arg(m_simulationMoves)
                   .arg(m_closer.seen.size())
+                  .arg(m_checked)
+                  .arg(m_written)
                   .arg(m_digest, 16, 16, QLatin1Char('0'));
     }
 
@@ -817,6 +823,34 @@ private:
         }
     }
 
+    // The estimate as saving would write it opens again: no figure of it
+    // contradicts another. A range typed and not yet checked is checked by the
+    // saving first; such a state is never written as it is. The check reads
+    // the values alone, which the file keeps to the bit: every so many states
+    // (QUELMAR_REOPEN_EVERY, 50 unless set) the text of the file is written
+    // and read back as well, and must give the same estimate.
+    void checkReopen(const TExpect &expect)
+    {
+        if (m_fm.ResourcesLowEd->HasPendingExit() || m_fm.ResourcesHighEd->HasPendingExit())
+            return;
+        static const int every = qEnvironmentVariableIsSet("QUELMAR_REOPEN_EVERY")
+            ? std::max(1, qEnvironmentVariableIntValue("QUELMAR_REOPEN_EVERY"))
+            : 50;
+        Quelmar::TEstimate opened = m_fm.Capture();
+        if (++m_checked % every == 0) {
+            const Quelmar::TEstimate saved = opened;
+            try {
+                opened = Quelmar::EstimateFromJson(Quelmar::EstimateToJson(saved));
+                expect(Quelmar::SameEstimate(opened, saved), "reopen", QStringLiteral("not the estimate that was saved"));
+            } catch (const Quelmar::EEstimateFileError &error) {
+                expect(false, "reopen", error.message());
+            }
+            ++m_written;
+        }
+        const QString contradiction = Quelmar::Contradiction(opened);
+        expect(contradiction.isEmpty(), "reopen", contradiction);
+    }
+
     // A lock click changes no value; a slider move in calibration mode changes
     // only its own parameter; in simulation mode the locked parameters keep
     // their values.
@@ -943,6 +977,8 @@ private:
     std::array<QString, 2> m_typed;
     std::array<int, 13> m_counts{};
     int m_simulationMoves = 0;
+    int m_checked = 0; // states checked as a file opens them
+    int m_written = 0; // of them, written as a file and read back
     std::uint64_t m_digest = 0xcbf29ce484222325ull;
 };
 

@@ -182,15 +182,32 @@ struct TProgram {
         QTest::keyClick(edit, Qt::Key_Tab);
     }
 
-    // Picks a date in a date edit's drop-down calendar: the user opens it,
-    // goes to the day and confirms it with Enter.
+    // Picks a date in a date edit's drop-down calendar: the user opens it with
+    // F4, goes to the day with the keys (Page Up and Page Down a month at a
+    // time, the arrows a day) and takes it with Enter. A day more than two
+    // years away is chosen as the calendar's month and year buttons would.
     static void pickDate(Quelmar::TDateEdit *edit, const QDate &date)
     {
         click(edit);
+        // The key comes once the event loop has run, a box that the click
+        // raised has handed the window back among it.
+        QCoreApplication::processEvents();
         QTest::keyClick(edit, Qt::Key_F4);
         QCalendarWidget *calendar = edit->calendarWidget();
-        calendar->setSelectedDate(date);
-        QTest::keyClick(calendar->findChild<QAbstractItemView *>(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitForWindowExposed(calendar->window()));
+        QVERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
+        const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        const QDate from = calendar->selectedDate();
+        const int months = (date.year() - from.year()) * 12 + date.month() - from.month();
+        if (std::abs(months) > 24)
+            calendar->setSelectedDate(date);
+        for (int i = 0; i < std::abs(months) && std::abs(months) <= 24; ++i)
+            press(months > 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
+        for (int i = 0; i < 31 && calendar->selectedDate() != date; ++i)
+            press(calendar->selectedDate() < date ? Qt::Key_Right : Qt::Key_Left);
+        QCOMPARE(calendar->selectedDate(), date);
+        press(Qt::Key_Return);
+        QVERIFY(!calendar->window()->isVisible());
     }
 
     // Flips the mode switch with a click.
@@ -208,9 +225,22 @@ struct TProgram {
     std::unique_ptr<TQuelmarHelpFm> help;
 };
 
+// The offscreen platform has no window system to raise a window or grab the
+// keyboard for it, and says so for every popup that asks; the tests open the
+// date edits' calendars hundreds of times.
+inline QtMessageHandler quietOffscreenNext = nullptr;
+inline void QuietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support ")))
+        return;
+    quietOffscreenNext(type, context, message);
+}
+
 inline void InitTestApplication()
 {
     Quelmar::InitApplication();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        quietOffscreenNext = qInstallMessageHandler(QuietOffscreen);
     // The recent files go to a settings file of the tests, not the user's.
     QStandardPaths::setTestModeEnabled(true);
 }

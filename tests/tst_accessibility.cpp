@@ -192,6 +192,8 @@ private slots:
     void disabledSliderTakesNoAssistiveValue();
     void everySliderByKeyboard_data();
     void everySliderByKeyboard();
+    void timeSliderSelectsWholeDays_data();
+    void timeSliderSelectsWholeDays();
     void tabFromARangeEditToItsSliderRunsTheExit();
     void keyboardAloneRunsASimulation();
     void focusMoveAskedForRunsTheExitAfterTheCall_data();
@@ -423,9 +425,9 @@ void TestAccessibility::sliderValueSetByAssistiveTechnologyIsAUsersMove_data()
     QTest::newRow("resources 12 FTE") << "ResourcesTB" << calibration << 12.0 << 60.0f << 0;
     QTest::newRow("resources below the low end stop there") << "ResourcesTB" << calibration << -5.0 << 100.0f << 0;
     QTest::newRow("time 47 days") << "TimeTb" << calibration << 47.0 << 50.0f << 0;
-    // The two time mappings are not exact inverses: 61 days place the slider
-    // at 35, which stands for 60 days.
-    QTest::newRow("time 61 days") << "TimeTb" << calibration << 61.0 << 35.0f << 0;
+    // The lowest position that selects 61 days; the mapping from the dates
+    // would put the slider at 35, which selects 60.
+    QTest::newRow("time 61 days") << "TimeTb" << calibration << 61.0 << 34.0f << 0;
     QTest::newRow("scope moves time in simulation") << "ScopeTB" << TSetUp([](TProgram &p) {
         p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
     }) << 80.0 << 20.0f << 0;
@@ -640,6 +642,110 @@ void TestAccessibility::everySliderByKeyboard()
     for (qsizetype i = 0; i < steps.size(); ++i) {
         p.move(p.find<TTrackBar>(slider), wanted[i]);
         QCOMPARE(Unfocused(Screen(p.main.get())), screens[i]);
+    }
+}
+
+void TestAccessibility::timeSliderSelectsWholeDays_data()
+{
+    QTest::addColumn<std::int64_t>("today");
+    QTest::addColumn<QList<QDate>>("endDates"); // picked first, each pushing the end of scale out
+    QTest::addColumn<int>("scaleDays");
+
+    // Start-up scales of three months, shorter than the slider's 100 units:
+    // several positions select the same day.
+    QTest::newRow("16 December 2026") << Day(2026, 12, 16) << QList<QDate>{} << 90;
+    QTest::newRow("30 November 2023") << Day(2023, 11, 30) << QList<QDate>{} << 91;
+    QTest::newRow("1 March 2024") << Day(2024, 3, 1) << QList<QDate>{} << 92;
+    // Scales pushed out beyond 100 days: some days have no position.
+    QTest::newRow("pushed once") << Day(2024, 3, 1) << QList<QDate>{QDate(2024, 6, 10)} << 122;
+    QTest::newRow("pushed twice") << Day(2024, 3, 1) << QList<QDate>{QDate(2024, 6, 10), QDate(2024, 7, 20)} << 152;
+}
+
+// Through the value interface, a duration of N days gives N days wherever a
+// slider position selects N, and the nearest duration that one selects
+// otherwise, whichever way the values go. Each key press changes the duration
+// by at least a day the way pressed, until the end: one day per press where
+// the positions outnumber the days.
+void TestAccessibility::timeSliderSelectsWholeDays()
+{
+    QFETCH(std::int64_t, today);
+    QFETCH(QList<QDate>, endDates);
+    QFETCH(int, scaleDays);
+
+    TProgram p(today);
+    TQuelmarMainFm &fm = *p.main;
+    for (const QDate &end : endDates)
+        TProgram::pickDate(fm.ProjectEndDE, end);
+    TTrackBar *bar = fm.TimeTb;
+    const auto &s = p.state();
+    const QDate start = fm.ProjectStartDE->date();
+    QCOMPARE(int(start.daysTo(DateOf(s.EndOfScaleDt))), scaleDays);
+
+    // What each position selects: the end date is the start plus
+    // (days × units above the bottom) div 100 days.
+    QList<int> selectable;
+    for (int k = 0; k <= 100; ++k)
+        selectable << scaleDays * k / 100 + 1;
+    const auto expected = [&](int days, bool longer) {
+        int best = selectable.first();
+        for (int d : selectable) {
+            const int off = std::abs(d - days);
+            const int bestOff = std::abs(best - days);
+            if (off < bestOff || (off == bestOff && (longer ? d > best : d < best)))
+                best = d;
+        }
+        return best;
+    };
+    const auto selects = [&](int days) {
+        QCOMPARE(s.PT_ProjectDuration, days);
+        QCOMPARE(DateOf(s.DateSelectedDt), start.addDays(days - 1));
+        QCOMPARE(fm.ProjectEndDE->date(), start.addDays(days - 1));
+        QCOMPARE(selectable[100 - int(bar->Value())], days);
+        QCOMPARE(Value(bar)->currentValue().toDouble(), double(days));
+    };
+
+    QAccessibleValueInterface *value = Value(bar);
+    QCOMPARE(value->maximumValue().toDouble(), double(scaleDays + 1));
+    QStringList missed;
+    for (int days = 1; days <= scaleDays + 1; ++days) {
+        value->setCurrentValue(days);
+        AfterTheCall();
+        if (s.PT_ProjectDuration != expected(days, true))
+            missed << QStringLiteral("%1 up gave %2").arg(days).arg(s.PT_ProjectDuration);
+    }
+    for (int days = scaleDays + 1; days >= 1; --days) {
+        value->setCurrentValue(days);
+        AfterTheCall();
+        if (s.PT_ProjectDuration != expected(days, false))
+            missed << QStringLiteral("%1 down gave %2").arg(days).arg(s.PT_ProjectDuration);
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral(", "))));
+    selects(1);
+
+    // The keys, from one end to the other and back.
+    bar->setFocus(Qt::TabFocusReason);
+    for (const auto &[key, back] : {std::pair(Qt::Key_Down, Qt::Key_Up), std::pair(Qt::Key_PageDown, Qt::Key_PageUp)}) {
+        QTest::keyClick(bar, Qt::Key_End);
+        selects(scaleDays + 1);
+        for (Qt::Key pressed : {key, back}) {
+            const bool shorter = pressed == key;
+            QList<int> visited{s.PT_ProjectDuration};
+            for (int presses = 0; presses < 200 && visited.last() != (shorter ? 1 : scaleDays + 1); ++presses) {
+                QTest::keyClick(bar, pressed);
+                const int now = s.PT_ProjectDuration;
+                QVERIFY2(shorter ? now < visited.last() : now > visited.last(),
+                         qPrintable(QStringLiteral("%1 after %2").arg(now).arg(visited.last())));
+                selects(now);
+                visited << now;
+            }
+            QCOMPARE(visited.last(), shorter ? 1 : scaleDays + 1);
+            // One day a press where every day has a position.
+            if (scaleDays < 100 && (pressed == Qt::Key_Down || pressed == Qt::Key_Up))
+                QCOMPARE(visited.size(), scaleDays + 1);
+            // At the end a press changes nothing.
+            QTest::keyClick(bar, pressed);
+            QCOMPARE(visited.last(), s.PT_ProjectDuration);
+        }
     }
 }
 

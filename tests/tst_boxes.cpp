@@ -56,7 +56,10 @@ void TestBoxes::boxBelongsToTheAction_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("action"); // a control to click, or "move " and a slider
+    QTest::addColumn<QString>("action"); // a control to click, "Tab", or "move " and a slider
+    // Once the box is answered: a control to click or a slider to move, which
+    // meets the same box again.
+    QTest::addColumn<QString>("then");
 
     struct TCase {
         bool simulation;
@@ -103,7 +106,25 @@ void TestBoxes::boxBelongsToTheAction_data()
                                     .arg(c.simulation ? QStringLiteral("simulation") : QStringLiteral("calibration"),
                                          QLatin1String(c.typed), QLatin1String(c.edit), action);
             QTest::newRow(qPrintable(row)) << c.simulation << QString::fromLatin1(c.edit)
-                                           << QString::fromLatin1(c.typed) << c.message << action;
+                                           << QString::fromLatin1(c.typed) << c.message << action << QString();
+        }
+    }
+    // The other range edit, which the focus reached while the box was up,
+    // counts as entered: leaving it checks the range again, and a slider move
+    // checks it first, both meeting the text that is no number once more.
+    for (const TCase &c : cases) {
+        if (c.simulation || !c.message.endsWith(QLatin1String("floating point value.")))
+            continue;
+        QStringList actions = {QStringLiteral("other range edit")};
+        if (QLatin1String(c.edit) == QLatin1String("ResourcesLowEd"))
+            actions << QStringLiteral("Tab");
+        for (const QString &action : actions) {
+            for (const QString &then : {QStringLiteral("ProjectEndDE"), QStringLiteral("move ScopeTB")}) {
+                const QString row = QStringLiteral("calibration: \"%1\" in %2, %3, then %4")
+                                        .arg(QLatin1String(c.typed), QLatin1String(c.edit), action, then);
+                QTest::newRow(qPrintable(row)) << c.simulation << QString::fromLatin1(c.edit)
+                                               << QString::fromLatin1(c.typed) << c.message << action << then;
+            }
         }
     }
 }
@@ -115,6 +136,7 @@ void TestBoxes::boxBelongsToTheAction()
     QFETCH(QString, typed);
     QFETCH(QString, message);
     QFETCH(QString, action);
+    QFETCH(QString, then);
 
     TProgram program;
     TQuelmarMainFm &fm = *program.main;
@@ -142,6 +164,9 @@ void TestBoxes::boxBelongsToTheAction()
         moved = program.find<TTrackBar>(action.mid(5));
         sliderBefore = moved->Value();
         DragThumb(moved, {4, 4, 4});
+    } else if (action == QLatin1String("Tab")) {
+        QTest::keyClick(typedInto, Qt::Key_Tab);
+        expectedFocus = fm.ResourcesHighEd; // the next in the order
     } else {
         expectedFocus = action == QLatin1String("other range edit")
             ? program.find<QWidget>(edit == QLatin1String("ResourcesLowEd") ? QStringLiteral("ResourcesHighEd")
@@ -169,9 +194,28 @@ void TestBoxes::boxBelongsToTheAction()
     }
     QVERIFY(s.ResourcesHiFTE >= 30.0f && s.ResourcesLowFTE <= 0.35f);
     QVERIFY(s.PT_ResourcesTotalFTE <= s.ResourcesHiFTE);
-
-    // The focus is where the action put it, and a key typed next goes there.
     QCOMPARE(fm.focusWidget(), expectedFocus);
+
+    if (!then.isEmpty()) {
+        if (then.startsWith(QLatin1String("move "))) {
+            moved = program.find<TTrackBar>(then.mid(5));
+            sliderBefore = moved->Value();
+            DragThumb(moved, {4, 4, 4});
+        } else {
+            expectedFocus = program.find<QWidget>(then);
+            TProgram::click(expectedFocus);
+        }
+        QVERIFY(QTest::qWaitForWindowActive(&fm));
+        QCoreApplication::processEvents();
+        QCOMPARE(closer.seen.size(), 2);
+        QCOMPARE(closer.seen[1].text, message);
+        if (moved)
+            QCOMPARE(moved->Value(), sliderBefore); // the check comes first and stops the move
+        QCOMPARE(fm.focusWidget(), expectedFocus);
+        return;
+    }
+
+    // A key typed next goes where the action put the focus.
     const QMap<QString, QString> before = Texts(fm);
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_7);
     const QMap<QString, QString> after = Texts(fm);

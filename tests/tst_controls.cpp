@@ -353,6 +353,13 @@ void TestControls::dateEditUserPickRaisesChange()
     // Picking the day it already shows raises nothing.
     TProgram::pickDate(edit, QDate(2024, 4, 30));
     QCOMPARE(seen.size(), 1);
+    // A date beyond the years the edit shows stands at their end; the day
+    // shown there, picked, is taken.
+    edit->SetDate(double(Day(9999, 12, 31) + 400));
+    QCOMPARE(edit->date(), QDate(9999, 12, 31));
+    seen.clear();
+    TProgram::pickDate(edit, QDate(9999, 12, 31));
+    QCOMPARE(seen, QList<std::int64_t>{Day(9999, 12, 31)});
 }
 
 void TestControls::switchClickAndDrag()

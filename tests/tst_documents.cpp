@@ -6,6 +6,8 @@
 #include "QuelmarDocument.h"
 #include "QuelmarEstimateFile.h"
 #include "QuelmarJsonEdit.h"
+#include "QuelmarMappings.h"
+#include "QuelmarRunProgram.h"
 #include "QuelmarTestSupport.h"
 
 #include <QDragEnterEvent>
@@ -161,6 +163,10 @@ private slots:
     void modifiedMarker();
     void badFiles_data();
     void badFiles();
+    void contradictingFiles_data();
+    void contradictingFiles();
+    void oddStatesOfTheProgramOpen_data();
+    void oddStatesOfTheProgramOpen();
     void failedSaves_data();
     void failedSaves();
     void typedRangeIsCheckedBeforeSaving_data();
@@ -176,12 +182,18 @@ private slots:
     void badFileNamedAtStartUp();
     void commandLine_data();
     void commandLine();
-    void programAnswersHelpAndVersion();
+    void startWithoutADisplay_data();
+    void startWithoutADisplay();
+    void programAnswersWithoutADisplay_data();
+    void programAnswersWithoutADisplay();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
     // A saved estimate of a simulation in progress.
     QString savedSimulation(const QString &name);
+    // A saved calibration: 16 December 2026 to 25 February 2027 (72 days),
+    // scope 45 %, the range 2 to 12.5 FTE with 5.885 FTE ("5.9"), 254 workdays.
+    QString savedCalibration(const QString &name);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -200,6 +212,21 @@ QString TestDocuments::savedSimulation(const QString &name)
     const QString file = path(name);
     if (!Doc(p).SaveTo(file))
         QTest::qFail("the simulation was not saved", __FILE__, __LINE__);
+    return file;
+}
+
+QString TestDocuments::savedCalibration(const QString &name)
+{
+    TProgram p(Day(2026, 12, 16));
+    TQuelmarMainFm &fm = *p.main;
+    p.move(fm.TimeTb, 21);
+    p.move(fm.ScopeTB, 55);
+    TProgram::typeAndTab(fm.ResourcesLowEd, QStringLiteral("2"));
+    TProgram::typeAndTab(fm.ResourcesHighEd, QStringLiteral("12.5"));
+    p.move(fm.ResourcesTB, 63);
+    const QString file = path(name);
+    if (!Doc(p).SaveTo(file))
+        QTest::qFail("the calibration was not saved", __FILE__, __LINE__);
     return file;
 }
 
@@ -290,27 +317,29 @@ void TestDocuments::cancelledDialogsChangeNothing()
 
 void TestDocuments::openingWritesNoHandler()
 {
-    // Slider positions that no handler would leave with these values: had a
-    // slider handler or the propagation run while the file was written in,
-    // the duration and the scope would have followed the sliders.
+    // The solver put the time slider where the solved duration goes; read
+    // back, that position stands for another end date (the two mappings are
+    // not inverses). Had the slider's handler run while the file was written
+    // in, the dates and the duration would have followed the slider.
     const QString file = savedSimulation(QStringLiteral("odd.quelmar"));
-    QByteArray json = Changed(Read(file), QStringLiteral("controls.TimeTb.value"), QStringLiteral("50"));
-    json = Changed(json, QStringLiteral("controls.ScopeTB.value"), QStringLiteral("10"));
-    Write(file, json);
     const Quelmar::TEstimate inFile = Quelmar::ReadEstimateFile(file);
+    const Quelmar::TEstimationState &f = inFile.state;
+    QVERIFY(Quelmar::EndDateFromTimeSlider(Quelmar::DayOf(inFile.controls.ProjectStartDE.value), f.EndOfScaleDt,
+                                           inFile.controls.TimeTb.value, 0, 100)
+            != f.DateSelectedDt);
 
     TProgram p;
     QVERIFY(Doc(p).OpenFile(file));
     const auto &s = p.state();
     QVERIFY(!s.SimulationStarted && !s.UserMovingTimeSlider && !s.FormIsCreating && !s.LocksAreChanging);
     QVERIFY(Quelmar::SameEstimate(p.main->Capture(), inFile));
-    QCOMPARE(p.main->TimeTb->Value(), 50.0f);
-    QCOMPARE(s.PT_ProjectDuration, inFile.state.PT_ProjectDuration);
+    QCOMPARE(s.PT_ProjectDuration, f.PT_ProjectDuration);
+    QCOMPARE(s.DateSelectedDt, f.DateSelectedDt);
     QCOMPARE(s.PT_ScopePercentage, 80);
     // From here on the handlers run as ever: the scope slider's move propagates.
     p.move(p.main->ScopeTB, 50);
     QCOMPARE(s.PT_ScopePercentage, 50);
-    QVERIFY(s.PT_ProjectDuration != inFile.state.PT_ProjectDuration);
+    QVERIFY(s.PT_ProjectDuration != f.PT_ProjectDuration);
 }
 
 void TestDocuments::textsInTheOpeningLocale()
@@ -473,6 +502,179 @@ void TestDocuments::badFiles()
     QCOMPARE(FirstDifference(before, Picture(*p.main)), QString());
     QCOMPARE(Doc(p).FilePath(), good);
     QCOMPARE(p.main->focusWidget(), focus);
+}
+
+// Each row edits the saved calibration as a careless hand or another program
+// would ("path=JSON value"): the file opens no more, and the message names the
+// first figure that disagrees and what it disagrees with.
+void TestDocuments::contradictingFiles_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("reason");
+    // clang-format off
+    QTest::newRow("scope beyond its slider")
+        << QStringList{"state.PT_ScopePercentage=200"}
+        << "state.PT_ScopePercentage is 200, but the scope slider stands for 45 %";
+    QTest::newRow("total FTE not a number")
+        << QStringList{"state.PT_ResourcesTotalFTE=\"nan\""}
+        << "state.PT_ResourcesTotalFTE is nan, but controls.ResourcesTotalFTEEd shows \u201c5.9\u201d";
+    QTest::newRow("duration against the dates")
+        << QStringList{"state.PT_ProjectDuration=5000", "controls.DurationEd.text=\"5000\""}
+        << "state.PT_ProjectDuration is 5000, but the start date 2026-12-16 and state.DateSelectedDt 2027-02-25 make 72 days";
+    QTest::newRow("end before the start")
+        << QStringList{"state.DateSelectedDt=[\"2026-01-01\",\"0\"]", "controls.ProjectEndDE.date=[\"2026-01-01\",\"0\"]"}
+        << "state.PT_ProjectDuration is 72, but state.DateSelectedDt 2026-01-01 lies before the start date 2026-12-16";
+    QTest::newRow("low end above the high end")
+        << QStringList{"state.ResourcesLowFTE=\"50\"", "controls.ResourcesLowEd.text=\"50.0\""}
+        << "state.ResourcesLowFTE is 50, above state.ResourcesHiFTE 12.5: a range the program refuses, and state.PT_ResourcesTotalFTE 5.885 is not what the resources slider at 63 stands for in it, 36.125";
+    QTest::newRow("negative workdays")
+        << QStringList{"state.TotalWorkdays=-100", "controls.TotalWorkdaysEd.text=\"-100\""}
+        << "state.TotalWorkdays is -100, but 72 days with 5.885 FTE make 254 workdays";
+    QTest::newRow("quality beyond its slider")
+        << QStringList{"state.PT_QualityPercentage=70", "controls.QualityPercentageEd.text=\"70%\"",
+                       "state.QualityDescription=\"Excellent\"", "controls.QualityQualityEd.text=\"Excellent\""}
+        << "state.PT_QualityPercentage is 70, but the quality slider stands for 40 %";
+    QTest::newRow("quality band")
+        << QStringList{"state.QualityDescription=\"Bad\"", "controls.QualityQualityEd.text=\"Bad\""}
+        << "state.QualityDescription is \u201cBad\u201d, but a quality of 40 % is \u201cVery good\u201d";
+    QTest::newRow("end date shown")
+        << QStringList{"controls.ProjectEndDE.date=[\"2027-03-01\",\"0\"]"}
+        << "controls.ProjectEndDE.date is 2027-03-01, but state.DateSelectedDt is 2027-02-25";
+    QTest::newRow("time slider against the dates")
+        << QStringList{"controls.TimeTb.value=\"50\""}
+        << "controls.TimeTb.value is 50, but 72 days from 2026-12-16 with the end of scale 2027-03-16 put the time slider at 21, and at 50 it stands for the end date 2027-01-30, not state.DateSelectedDt 2027-02-25";
+    QTest::newRow("end of scale text")
+        << QStringList{"controls.EndOfScaleEd.text=\"3/17/2027\""}
+        << "state.EndOfScaleDt is 2027-03-16, but controls.EndOfScaleEd shows \u201c3/17/2027\u201d";
+    QTest::newRow("duration text")
+        << QStringList{"controls.DurationEd.text=\"73\""}
+        << "state.PT_ProjectDuration is 72, but controls.DurationEd shows \u201c73\u201d";
+    QTest::newRow("scope text")
+        << QStringList{"controls.ScopePercentageEd.text=\"45\""}
+        << "state.PT_ScopePercentage is 45, but controls.ScopePercentageEd shows \u201c45\u201d";
+    QTest::newRow("middle text")
+        << QStringList{"controls.ResourcesMiddleEd.text=\"7.2\""}
+        << "state.ResourcesMiddleFTE is 7.25, but controls.ResourcesMiddleEd shows \u201c7.2\u201d";
+    QTest::newRow("texts in the file's locale")
+        << QStringList{"locale.decimalSeparator=\",\""}
+        << "state.PT_ResourcesTotalFTE is 5.885, but controls.ResourcesTotalFTEEd shows \u201c5.9\u201d";
+    QTest::newRow("workdays scale below its start")
+        << QStringList{"state.TotalWorkdaysHigh=200", "controls.TotalWorkdaysHighLb.text=\"200\""}
+        << "state.TotalWorkdaysHigh is 200, but the workdays scale starts at 2000 and only grows";
+    QTest::newRow("workdays bar")
+        << QStringList{"controls.TotalWorkdaysTB.value=\"50\""}
+        << "controls.TotalWorkdaysTB.value is 50, but 254 of 2000 workdays put the workdays bar at 13";
+    QTest::newRow("lock count")
+        << QStringList{"state.NumberOfLocks=2"}
+        << "state.NumberOfLocks is 2, but 0 lock boxes are checked";
+    QTest::newRow("calibration factor")
+        << QStringList{"state.PT_CalibrationFactorReal=\"16.74\""}
+        << "state.PT_CalibrationFactorReal is 16.74, but the calibration's 91 days, 100 % scope, 40 % quality and 30 FTE make 16.38";
+    QTest::newRow("calibrated scope")
+        << QStringList{"state.CalibratedScopePercentage=80"}
+        << "state.CalibratedScopePercentage is 80, but the calibrated scope slider stands for 100 %";
+    // clang-format on
+}
+
+void TestDocuments::contradictingFiles()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, reason);
+    const QString good = savedCalibration(QStringLiteral("good.quelmar"));
+    QByteArray json = Read(good);
+    for (const QString &edit : edits) {
+        const QJsonValue value = QJsonDocument::fromJson('[' + edit.section(u'=', 1).toUtf8() + ']').array().at(0);
+        QVERIFY2(!value.isUndefined(), qPrintable(edit));
+        json = Changed(json, edit.section(u'=', 0, 0), value);
+    }
+    const QString bad = path(QStringLiteral("bad.quelmar"));
+    Write(bad, json);
+
+    // The window holds another estimate from a file, changed since, and the
+    // user tabbed to the scope slider.
+    TBoxCloser closer;
+    TProgram p;
+    QVERIFY(Doc(p).OpenFile(good));
+    QCOMPARE(p.state().PT_ProjectDuration, 72);
+    QCOMPARE(p.main->ResourcesTotalFTEEd->text(), QStringLiteral("5.9"));
+    QCOMPARE(p.state().TotalWorkdays, 254);
+    p.move(p.main->ScopeTB, 30);
+    QTRY_VERIFY(p.main->isWindowModified());
+    p.main->ScopeTB->setFocus(Qt::TabFocusReason);
+    const QStringList before = Picture(*p.main);
+
+    QVERIFY(!Doc(p).OpenFile(bad));
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(closer.seen[0].text, QStringLiteral("\u201c%1\u201d cannot be opened: %2.").arg(QDir::toNativeSeparators(bad), reason));
+    QCOMPARE(closer.seen[0].icon, QMessageBox::Warning);
+    QVERIFY(QTest::qWaitForWindowActive(p.main.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(FirstDifference(before, Picture(*p.main)), QString());
+    QCOMPARE(Doc(p).FilePath(), good);
+    QVERIFY(p.main->isWindowModified());
+    QCOMPARE(p.main->focusWidget(), p.main->ScopeTB);
+}
+
+// States the program reaches whose figures look odd but follow from what the
+// user did before: saved, they open again.
+void TestDocuments::oddStatesOfTheProgramOpen_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("an end date before the start is ignored and stays shown") << "ignored end date";
+    QTest::newRow("a typed range leaves the total and the middle as they were") << "typed range";
+    QTest::newRow("the slider reads a low end above the high end from its edit") << "refused range read";
+    QTest::newRow("a slider between whole steps") << "fractional sliders";
+    QTest::newRow("the quality held at its limit in simulation") << "quality limit";
+}
+
+void TestDocuments::oddStatesOfTheProgramOpen()
+{
+    QFETCH(QString, state);
+    TBoxCloser closer;
+    const QString file = path(QStringLiteral("odd.quelmar"));
+    QStringList saved;
+    {
+        TProgram a;
+        TQuelmarMainFm &fm = *a.main;
+        if (state == QLatin1String("ignored end date")) {
+            TProgram::pickDate(fm.ProjectEndDE, QDate(2024, 2, 1));
+            QCOMPARE(fm.ProjectEndDE->Date(), Day(2024, 2, 1));
+            QCOMPARE(a.state().PT_ProjectDuration, 93);
+        } else if (state == QLatin1String("typed range")) {
+            a.move(fm.ResourcesTB, 50);
+            TProgram::typeAndTab(fm.ResourcesLowEd, QStringLiteral("20"));
+            TProgram::typeAndTab(fm.ResourcesHighEd, QStringLiteral("24"));
+            QCOMPARE(a.state().PT_ResourcesTotalFTE, 15.0f);
+            QCOMPARE(a.state().ResourcesMiddleFTE, 15.0f);
+        } else if (state == QLatin1String("refused range read")) {
+            // Leaving either edit fails on the high edit's text: neither is taken.
+            TProgram::typeAndTab(fm.ResourcesHighEd, QStringLiteral("abc"));
+            QTRY_COMPARE(closer.seen.size(), 1);
+            QTRY_VERIFY(fm.isActiveWindow());
+            TProgram::typeAndTab(fm.ResourcesLowEd, QStringLiteral("50"));
+            QTRY_COMPARE(closer.seen.size(), 2);
+            QTRY_VERIFY(fm.isActiveWindow());
+            QCOMPARE(a.state().ResourcesLowFTE, 0.0f);
+            fm.ScopeTB->setFocus(Qt::TabFocusReason);
+            a.move(fm.ResourcesTB, 40);
+            QCOMPARE(a.state().ResourcesLowFTE, 50.0f);
+            QVERIFY(Quelmar::RangeRefused(a.state().ResourcesHiFTE, a.state().ResourcesLowFTE));
+        } else if (state == QLatin1String("fractional sliders")) {
+            a.move(fm.TimeTb, 37.3f);
+            a.move(fm.ScopeTB, 59.5f);
+            a.move(fm.QualityTB, 60.7f);
+            a.move(fm.ResourcesTB, 12.25f);
+        } else if (state == QLatin1String("quality limit")) {
+            a.simulate(fm.TimeLockCB, fm.QualityLockCB);
+            a.move(fm.TimeTb, 50);
+            QCOMPARE(a.state().PT_QualityPercentage, 0);
+        }
+        QVERIFY(Doc(a).SaveTo(file));
+        saved = Picture(fm);
+    }
+    TProgram b;
+    QVERIFY2(Doc(b).OpenFile(file), qPrintable(closer.seen.isEmpty() ? QString() : closer.seen.last().text));
+    QCOMPARE(FirstDifference(saved, Picture(*b.main)), QString());
 }
 
 void TestDocuments::failedSaves_data()
@@ -951,25 +1153,115 @@ void TestDocuments::commandLine()
     QCOMPARE(line.file, file);
 }
 
-void TestDocuments::programAnswersHelpAndVersion()
+void TestDocuments::startWithoutADisplay_data()
 {
-    QProcess program;
-    program.setProgram(QStringLiteral(QUELMAR_PROGRAM));
-    program.setArguments({QStringLiteral("--version")});
-    program.start();
-    QVERIFY(program.waitForFinished(60000));
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.readAllStandardOutput(), QByteArray("QuelmarBasic 0.44\n"));
-    program.setArguments({QStringLiteral("--help")});
-    program.start();
-    QVERIFY(program.waitForFinished(60000));
-    QCOMPARE(program.exitCode(), 0);
-    QVERIFY(program.readAllStandardOutput().contains("[FILE]"));
-    program.setArguments({QStringLiteral("a.quelmar"), QStringLiteral("b.quelmar")});
-    program.start();
-    QVERIFY(program.waitForFinished(60000));
-    QCOMPARE(program.exitCode(), 1);
-    QVERIFY(program.readAllStandardError().endsWith("QuelmarBasic: give at most one file to open\n"));
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("unseen");
+    QTest::addColumn<bool>("offscreen");
+    const QStringList none;
+    const QStringList display{QStringLiteral("DISPLAY=:0")};
+    const QStringList wayland{QStringLiteral("WAYLAND_DISPLAY=wayland-0")};
+    const QStringList xcb{QStringLiteral("QT_QPA_PLATFORM=xcb")};
+    // clang-format off
+    QTest::newRow("--help") << QStringList{"--help"} << none << true << false << false;
+    QTest::newRow("-v, on a display") << QStringList{"-v"} << display << true << false << false;
+    QTest::newRow("two files") << QStringList{"a.quelmar", "b.quelmar"} << none << true << false << false;
+    QTest::newRow("no report file") << QStringList{"--report"} << none << true << false << false;
+    QTest::newRow("--help-all") << QStringList{"--help-all"} << display << false << true << true;
+    QTest::newRow("--help-all, a platform named") << QStringList{"--help-all"} << xcb << false << true << false;
+    QTest::newRow("--report") << QStringList{"--report", "r.pdf", "a.quelmar"} << none << false << true << true;
+    QTest::newRow("--report, on a display") << QStringList{"--report", "r.pdf"} << display << false << true << true;
+    QTest::newRow("--report, a platform named") << QStringList{"--report", "r.pdf"} << xcb << false << true << false;
+    QTest::newRow("--report, -platform") << QStringList{"-platform", "xcb", "--report", "r.pdf"} << none << false << false << false;
+    QTest::newRow("--report, --platform") << QStringList{"--report", "r.pdf", "--platform", "xcb"} << none << false << false << false;
+    QTest::newRow("--report after -style") << QStringList{"-style", "fusion", "--report", "r.pdf"} << none << false << false << true;
+    QTest::newRow("the window") << QStringList{"a.quelmar"} << none << false << false << false;
+    QTest::newRow("the window, on a display") << QStringList{} << display << false << false << false;
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << none << false << false << true;
+    QTest::newRow("unknown option, on a display") << QStringList{"--frobnicate"} << display << false << false << false;
+    QTest::newRow("unknown option, on Wayland") << QStringList{"--frobnicate"} << wayland << false << false << false;
+    QTest::newRow("unknown option, -display") << QStringList{"-display", ":1", "--frobnicate"} << none << false << false << false;
+    QTest::newRow("-style, a platform named") << QStringList{"-style", "fusion"} << xcb << false << false << false;
+    // clang-format on
+}
+
+// Read before the application object: an answer needs no display, a report
+// runs offscreen unless the user named a platform, and Qt's own options are
+// left to the application object, offscreen where no display is named.
+void TestDocuments::startWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, answer);
+    QFETCH(bool, unseen);
+    QFETCH(bool, offscreen);
+    QProcessEnvironment variables;
+    for (const QString &variable : environment)
+        variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    const Quelmar::TStart start = Quelmar::PlanStart(QStringList{QStringLiteral("QuelmarBasic")} + arguments, variables);
+    QCOMPARE(start.answer, answer);
+    QCOMPARE(start.unseen, unseen);
+    QCOMPARE(start.offscreen, offscreen);
+}
+
+void TestDocuments::programAnswersWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<QByteArray>("outHolds"); // a part of a longer output
+    const QByteArray help = "Usage: " QUELMAR_PROGRAM " [options] [FILE]\n"
+                            "Estimate a project by the project triangle and simulate changes to time, scope, quality "
+                            "and resources.\n"
+                            "\n"
+                            "Options:\n"
+                            "  -h, --help          Displays help on commandline options.\n"
+                            "  --help-all          Displays help including Qt specific options.\n"
+                            "  -v, --version       Displays version information.\n"
+                            "  --report <OUT.pdf>  Write the report of the estimate (FILE, or the one the\n"
+                            "                      program starts with) to OUT.pdf and end, showing nothing.\n"
+                            "\n"
+                            "Arguments:\n"
+                            "  FILE                An estimate to open (a .quelmar file).\n";
+    // clang-format off
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << help << QByteArray() << QByteArray();
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << help << QByteArray() << QByteArray();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("QuelmarBasic 0.44\n") << QByteArray() << QByteArray();
+    QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << QByteArray() << QByteArray()
+                                << QByteArray("\n  --platform <platformName[:options]>  QPA plugin.");
+    QTest::newRow("two files") << QStringList{"a.quelmar", "b.quelmar"} << 1 << QByteArray()
+                               << QByteArray("QuelmarBasic: give at most one file to open\n") << QByteArray();
+    QTest::newRow("unknown option") << QStringList{"--reprot", "r.pdf"} << 1 << QByteArray()
+                                    << QByteArray("QuelmarBasic: Unknown option 'reprot'.\n") << QByteArray();
+    QTest::newRow("Qt's option, then --version") << QStringList{"-reverse", "--version"} << 0
+                                                 << QByteArray("QuelmarBasic 0.44\n") << QByteArray() << QByteArray();
+    QTest::newRow("the window") << QStringList{"-style", "fusion"} << 1 << QByteArray()
+                                << QByteArray("QuelmarBasic: no display to show the window on\n") << QByteArray();
+    // clang-format on
+}
+
+// The real program, with no display named anywhere: --help, --help-all and
+// --version answer on standard output, a wrong command line in one line on standard
+// error, and a window that has nowhere to show says so; none aborts.
+void TestDocuments::programAnswersWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QFETCH(QByteArray, outHolds);
+    const TRun run = RunWithoutDisplay(arguments);
+    QVERIFY2(run.finished, run.err.constData());
+    QCOMPARE(run.code, code);
+    if (outHolds.isEmpty())
+        QCOMPARE(run.out, out);
+    else
+        QVERIFY2(run.out.startsWith("Usage: " QUELMAR_PROGRAM " [options] [FILE]\n") && run.out.contains(outHolds),
+                 run.out.constData());
+    QCOMPARE(run.err, err);
 }
 
 QTEST_MAIN(TestDocuments)

@@ -1,5 +1,6 @@
 // The estimate file on its own: exact values, the refusals with their
 // messages, the texts in another locale, and the inputs the fuzzer found.
+#include "QuelmarEstimateCheck.h"
 #include "QuelmarEstimateFile.h"
 #include "QuelmarJsonEdit.h"
 
@@ -10,6 +11,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace Quelmar;
@@ -126,6 +128,7 @@ private slots:
     void textsInTheOpeningLocale();
     void fuzzCases_data();
     void fuzzCases();
+    void figuresAtTheEndsOfTheirTypes();
 };
 
 void TestEstimateFile::exactNumbers_data()
@@ -431,6 +434,35 @@ void TestEstimateFile::fuzzCases()
         QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     else
         QVERIFY2(refusal.startsWith(message), qPrintable(refusal));
+}
+
+// The check of an opened file's figures runs through every derivation with
+// values at the ends of their types without a fault, and finds each one
+// against the sample's other figures.
+void TestEstimateFile::figuresAtTheEndsOfTheirTypes()
+{
+    QCOMPARE(Contradiction(Sample()), QString());
+    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    const std::pair<const char *, std::function<void(TEstimationState &)>> edits[] = {
+        {"least duration", [](TEstimationState &s) { s.PT_ProjectDuration = kLeast; }},
+        {"most duration", [](TEstimationState &s) { s.PT_ProjectDuration = kMost; }},
+        {"farthest end of scale", [](TEstimationState &s) { s.EndOfScaleDt = double(Day(999999, 12, 31)); }},
+        {"earliest end date", [](TEstimationState &s) { s.DateSelectedDt = double(Day(-999999, 1, 1)); }},
+        {"NaN total", [](TEstimationState &s) { s.PT_ResourcesTotalFTE = FloatBits(0xffc00000u); }},
+        {"least high end", [](TEstimationState &s) { s.ResourcesLowFTE = 50; s.ResourcesHiFTE = -std::numeric_limits<float>::max(); }},
+        {"most workdays", [](TEstimationState &s) { s.TotalWorkdays = s.TotalWorkdaysHigh = kMost; }},
+        {"least workdays scale", [](TEstimationState &s) { s.TotalWorkdaysHigh = kLeast; }},
+        {"infinite factor", [](TEstimationState &s) { s.PT_CalibrationFactorReal = kInf; }},
+        {"least calibrated scope", [](TEstimationState &s) { s.CalibratedScopePercentage = kLeast; }},
+        {"least quality", [](TEstimationState &s) { s.PT_QualityPercentage = kLeast; }},
+        {"most locks", [](TEstimationState &s) { s.NumberOfLocks = 4; }},
+    };
+    for (const auto &[name, edit] : edits) {
+        TEstimate e = Sample();
+        edit(e.state);
+        QVERIFY2(!Contradiction(e).isEmpty(), name);
+    }
 }
 
 QTEST_MAIN(TestEstimateFile)

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QPainter>
+#include <QStyle>
 #include <QtTest>
 
 #include <optional>

@@ -4,7 +4,8 @@
 //
 // The round trips save a random session at a random point, open the file in a
 // fresh program and play the rest of the session into it: after every event
-// the two programs show the same state and the same controls.
+// the two programs show the same state and the same controls. On the way to
+// that point the session is saved to files of their own, which open again.
 //
 // QUELMAR_SEED=<n>[,<n>...] runs those seeds instead of the fixed ones, and
 // QUELMAR_EVENTS=<n> sets the number of events of each session.
@@ -28,6 +29,7 @@ constexpr int kShrinkSeconds = 150; // with the sessions, within QtTest's 300 s 
 // Both locales and a start-up day near either end of the date edits' years.
 constexpr std::uint64_t kRoundTripSeeds[] = {3, 8, 10};
 constexpr int kRoundTripEvents = 300;
+constexpr int kSaveOnTheWayEvery = 10;
 
 template <std::size_t N>
 QList<std::uint64_t> SeedsToRun(const std::uint64_t (&fixed)[N])
@@ -173,6 +175,7 @@ void TestRandom::roundTrips()
     // checks it, which a fresh program cannot repeat), and what it shows
     // after each event from there on.
     int savedAt = -1;
+    int savedOnTheWay = 0;
     QStringList atSave;
     QList<TEvent> rest;
     QList<QStringList> seen;
@@ -193,10 +196,22 @@ void TestRandom::roundTrips()
             TQuelmarMainFm &fm = *a.program().main;
             const QWidget *focus = fm.focusWidget();
             const bool rangeUnchecked = fm.ResourcesLowEd->HasPendingExit() || fm.ResourcesHighEd->HasPendingExit();
-            if (i >= saveFrom && !rangeUnchecked && focus != fm.ResourcesLowEd && focus != fm.ResourcesHighEd) {
+            // A user saves from the active main window.
+            const bool fromWindow = QApplication::activeWindow() == &fm;
+            if (i >= saveFrom && fromWindow && !rangeUnchecked && focus != fm.ResourcesLowEd
+                && focus != fm.ResourcesHighEd) {
                 QVERIFY(fm.Document().SaveTo(file));
                 savedAt = i;
                 atSave = Seen(a);
+            } else if (i % kSaveOnTheWayEvery == 0 && !rangeUnchecked) {
+                const QString before = folder.filePath(QStringLiteral("event-%1.quelmar").arg(i + 1));
+                QVERIFY(fm.Document().SaveTo(before));
+                try {
+                    QVERIFY(Quelmar::SameEstimate(Quelmar::ReadEstimateFile(before), fm.Capture()));
+                } catch (const Quelmar::EEstimateFileError &error) {
+                    QFAIL(qPrintable(QStringLiteral("saved after event %1, it does not open: %2").arg(i + 1).arg(error.message())));
+                }
+                ++savedOnTheWay;
             }
         }
     }
@@ -213,7 +228,8 @@ void TestRandom::roundTrips()
         difference = FirstDifference(seen[k], Seen(b));
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("saved after event %1, event %2 (%3): %4").arg(savedAt + 1).arg(savedAt + 2 + k).arg(rest[k].describe(), difference)));
     }
-    qInfo("saved after event %d of %d, %lld events compared", savedAt + 1, count, static_cast<long long>(rest.size()));
+    qInfo("saved after event %d of %d, %lld events compared; saved and opened %d times on the way", savedAt + 1, count,
+          static_cast<long long>(rest.size()), savedOnTheWay);
 }
 
 QTEST_MAIN(TestRandom)

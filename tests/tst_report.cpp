@@ -4,8 +4,10 @@
 // printed; failures that leave the estimate and any old file as they were;
 // the file menu's items and the command line.
 #include "QuelmarDocument.h"
+#include "QuelmarJsonEdit.h"
 #include "QuelmarRandomSession.h"
 #include "QuelmarReport.h"
+#include "QuelmarRunProgram.h"
 #include "QuelmarTestSupport.h"
 
 #include <QFileDialog>
@@ -27,6 +29,8 @@ using TSession = std::function<void(TProgram &)>;
 using TRows = QList<QStringList>;
 
 const QDateTime kExportedAt(QDate(2024, 3, 1), QTime(14, 35));
+// What a report may replace is known by its first bytes.
+const char kOldPdf[] = "%PDF-1.4\n% an old report\n";
 
 // A tool of poppler-utils, run on a file; its standard output.
 QString Poppler(const QString &tool, const QStringList &arguments)
@@ -133,10 +137,14 @@ private slots:
     void boxesKeepTheFocus();
     void noPrinterSaysSo();
     void fileMenuAndShortcut();
+    void exportReplacesOnlyAPdf_data();
+    void exportReplacesOnlyAPdf();
     void commandLineWritesTheReport_data();
     void commandLineWritesTheReport();
     void commandLineFailsWithAReason_data();
     void commandLineFailsWithAReason();
+    void commandLineReplacesOnlyAPdf_data();
+    void commandLineReplacesOnlyAPdf();
     void commandLineShowsNothing();
 
 private:
@@ -383,6 +391,11 @@ void TestReport::failuresLeaveEverythingAsItWas()
     }
     QVERIFY(plain.open(QIODevice::ReadOnly));
     QCOMPARE(plain.readAll(), QByteArray("kept"));
+    // A folder where the file should be.
+    QString reason;
+    QVERIFY(!Quelmar::WriteReportPdf(*p.main, m_dir.path(), {}, kExportedAt, &reason));
+    QCOMPARE(reason, QStringLiteral("that is a folder"));
+    QVERIFY(QFileInfo(m_dir.path()).isDir());
 
     TBoxCloser boxes;
     // A folder of the system that takes no new file, not even from root.
@@ -478,38 +491,94 @@ void TestReport::fileMenuAndShortcut()
     QCOMPARE(p.main->Document().FilePath(), estimate);
 }
 
+void TestReport::exportReplacesOnlyAPdf_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("before");
+    const QByteArray estimate = Contents(savedEstimate(QStringLiteral("Other.quelmar")));
+    QTest::newRow("another estimate") << "Other.quelmar" << estimate;
+    QTest::newRow("a text file") << "notes.txt" << QByteArray("Ask about the budget.\n");
+    QTest::newRow("a PDF") << "old.pdf" << QByteArray(kOldPdf);
+}
+
+// Export Report through the real file dialog: the user confirms Qt's question
+// whether to replace the file. A file that is not a PDF is then refused with
+// a message that says why, and it, the estimate and the window stay as they
+// were; a PDF is replaced.
+void TestReport::exportReplacesOnlyAPdf()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, before);
+    const bool refused = !before.startsWith("%PDF-");
+    const QString path = m_dir.filePath(target);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(before), before.size());
+    file.close();
+
+    const QString estimate = savedEstimate(QStringLiteral("Open.quelmar"));
+    const QByteArray saved = Contents(estimate);
+    TProgram p;
+    QVERIFY(p.main->Document().OpenFile(estimate));
+    const QStringList screen = Screen(p.main.get());
+    const std::uint64_t state = State(p.main.get());
+    TBoxCloser boxes;
+    boxes.answer = QMessageBox::Yes;
+    AnswerFileDialog(path);
+    Quelmar::ExportReport(*p.main, estimate);
+    QTRY_COMPARE(boxes.seen.size(), refused ? 2 : 1);
+    QVERIFY2(boxes.seen.first().text.contains(QLatin1String("already exists")), qPrintable(boxes.seen.first().text));
+    if (refused) {
+        QCOMPARE(boxes.seen.last().icon, QMessageBox::Warning);
+        QCOMPARE(boxes.seen.last().text, QStringLiteral("The report cannot be written to %1: that file is not a PDF, "
+                                                        "and a report replaces only a PDF.")
+                                             .arg(path));
+        QCOMPARE(Contents(path), before);
+    } else {
+        QVERIFY(PdfText(path).contains(QLatin1String("Estimate: Open.quelmar")));
+    }
+    QCOMPARE(Contents(estimate), saved);
+    QCOMPARE(Screen(p.main.get()), screen);
+    QCOMPARE(State(p.main.get()), state);
+}
+
 void TestReport::commandLineWritesTheReport_data()
 {
     QTest::addColumn<bool>("withFile");
+    QTest::addColumn<QStringList>("qtOptions");
+    QTest::addColumn<QStringList>("environment");
     QTest::addColumn<TRows>("expected");
-    QTest::newRow("as start-up leaves it") << false << TRows{{"Mode: Calibration"}, {"Scope", "100%", "100%", "0%"}};
-    QTest::newRow("from a file") << true
-                                 << TRows{{"Estimate: Batch.quelmar"}, {"Mode: Simulation"}, {"Scope", "100%", "80%", "-20%"}};
+    const TRows fromFile{{"Estimate: Batch.quelmar"}, {"Mode: Simulation"}, {"Scope", "100%", "80%", "-20%"}};
+    QTest::newRow("as start-up leaves it") << false << QStringList{} << QStringList{}
+                                           << TRows{{"Mode: Calibration"}, {"Scope", "100%", "100%", "0%"}};
+    QTest::newRow("from a file") << true << QStringList{} << QStringList{} << fromFile;
+    QTest::newRow("Qt's option before") << true << QStringList{"-reverse"} << QStringList{} << fromFile;
+    QTest::newRow("a platform named") << true << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << fromFile;
+    QTest::newRow("on a display") << true << QStringList{} << QStringList{"DISPLAY=:99"} << fromFile;
 }
 
 // "QuelmarBasic --report OUT.pdf [FILE]" writes the report and ends with 0,
-// silent, on the offscreen platform.
+// silent, with no display: it draws nothing on the screen. A display that is
+// named is not used (no X server answers at :99).
 void TestReport::commandLineWritesTheReport()
 {
     QFETCH(bool, withFile);
+    QFETCH(QStringList, qtOptions);
+    QFETCH(QStringList, environment);
     QFETCH(TRows, expected);
     const QString estimate = withFile ? savedEstimate(QStringLiteral("Batch.quelmar")) : QString();
     const QByteArray saved = Contents(estimate);
     const QString pdf = m_dir.filePath(QStringLiteral("batch.pdf"));
     QFile::remove(pdf);
 
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    QStringList arguments{QStringLiteral("--report"), pdf};
+    QStringList arguments = qtOptions + QStringList{QStringLiteral("--report"), pdf};
     if (withFile)
         arguments << estimate;
-    program.start(QStringLiteral(QUELMAR_PROGRAM), arguments);
-    QVERIFY(program.waitForFinished(120000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    const TRun run = RunWithoutDisplay(arguments, environment);
+    QVERIFY2(run.finished, run.err.constData());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, QByteArray());
     const TRows cells = Cells(PdfText(pdf));
     for (const QStringList &row : expected)
         QVERIFY2(cells.contains(row), qPrintable(row.join(QLatin1String(" | "))));
@@ -528,13 +597,19 @@ void TestReport::commandLineFailsWithAReason_data()
     QTest::newRow("over the estimate")
         << QStringList{"--report", estimate, estimate}
         << "QuelmarBasic: the report cannot be written to " + estimate + ": that is the estimate's own file";
+    const QString contradicting = m_dir.filePath(QStringLiteral("Contradicting.quelmar"));
+    if (QFile out(contradicting); out.open(QIODevice::WriteOnly))
+        out.write(Changed(Contents(estimate), QStringLiteral("state.PT_ScopePercentage"), 200));
+    QTest::newRow("figures that contradict each other")
+        << QStringList{"--report", m_dir.filePath("x.pdf"), contradicting}
+        << "QuelmarBasic: " + contradicting + " cannot be opened: state.PT_ScopePercentage is 200, but the scope slider stands for 80 %";
     QTest::newRow("no file to write") << QStringList{"--report"} << "QuelmarBasic: Missing value after '--report'.";
     QTest::newRow("empty file name") << QStringList{"--report", ""}
                                      << "QuelmarBasic: give the file to write the report to";
 }
 
-// A failure: exit code 1, its reason as the last line of standard error, and
-// no file left behind or changed.
+// A failure, with no display: exit code 1, its reason as the one line of
+// standard error, and no file left behind or changed.
 void TestReport::commandLineFailsWithAReason()
 {
     QFETCH(QStringList, arguments);
@@ -542,19 +617,79 @@ void TestReport::commandLineFailsWithAReason()
     const QString kept = m_dir.filePath(QStringLiteral("Kept.quelmar"));
     const QByteArray saved = Contents(kept);
 
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QUELMAR_PROGRAM), arguments);
-    QVERIFY(program.waitForFinished(120000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 1);
-    const QStringList lines = QString::fromUtf8(program.readAllStandardError()).split(QLatin1Char('\n'));
-    QCOMPARE(lines.last(), QString());
-    QVERIFY2(lines.value(lines.size() - 2).startsWith(reason), qPrintable(lines.join(QLatin1Char('\n'))));
+    const TRun run = RunWithoutDisplay(arguments);
+    QVERIFY2(run.finished, run.err.constData());
+    QCOMPARE(run.code, 1);
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.startsWith(reason) && err.endsWith(u'\n') && err.count(u'\n') == 1, qPrintable(err));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("x.pdf"))));
     QCOMPARE(Contents(kept), saved);
+}
+
+void TestReport::commandLineReplacesOnlyAPdf_data()
+{
+    QTest::addColumn<QString>("target");    // in the test's folder
+    QTest::addColumn<QByteArray>("before"); // its bytes; null: no such file
+    QTest::addColumn<bool>("withFile");     // Plan.quelmar, an estimate, given as FILE
+    QTest::addColumn<QString>("refusal");   // empty: written
+    const QByteArray estimate = Contents(savedEstimate(QStringLiteral("Other.quelmar")));
+    const QByteArray oldReport(kOldPdf);
+    const QString notPdf = QStringLiteral("that file is not a PDF, and a report replaces only a PDF");
+    const QString ownFile = QStringLiteral("that is the estimate's own file");
+    // clang-format off
+    QTest::newRow("the estimate where the report belongs") << "Plan.quelmar" << estimate << false << notPdf;
+    QTest::newRow("the estimate as both") << "Plan.quelmar" << estimate << true << ownFile;
+    QTest::newRow("another estimate") << "Other.quelmar" << estimate << true << notPdf;
+    QTest::newRow("a text file") << "notes.txt" << QByteArray("Ask about the budget.\n") << true << notPdf;
+    QTest::newRow("a text file named .pdf") << "notes.pdf" << QByteArray("%PDF is what we need\n") << true << notPdf;
+    QTest::newRow("a PDF") << "old.pdf" << oldReport << true << QString();
+    QTest::newRow("a PDF named .txt") << "old.txt" << oldReport << false << QString();
+    QTest::newRow("an empty file") << "empty.pdf" << QByteArray("") << true << QString();
+    QTest::newRow("a new file") << "new.pdf" << QByteArray() << true << QString();
+    // clang-format on
+}
+
+// The command line replaces only a PDF, known by its first bytes whatever its
+// name, or an empty file: anything else stays as it was, and one line names
+// it and says why (status 1). A file that is not there is written.
+void TestReport::commandLineReplacesOnlyAPdf()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, before);
+    QFETCH(bool, withFile);
+    QFETCH(QString, refusal);
+    const QString estimate = savedEstimate(QStringLiteral("Plan.quelmar"));
+    const QByteArray saved = Contents(estimate);
+    const QString path = m_dir.filePath(target);
+    if (path == estimate) {
+        before = saved;
+    } else {
+        QFile::remove(path);
+        if (!before.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(before), before.size());
+        }
+    }
+    QVERIFY(QFile::exists(path) == !before.isNull());
+
+    QStringList arguments{QStringLiteral("--report"), path};
+    if (withFile)
+        arguments << estimate;
+    const TRun run = RunWithoutDisplay(arguments);
+    QVERIFY2(run.finished, run.err.constData());
+    if (refusal.isEmpty()) {
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.code, 0);
+        QVERIFY(Contents(path).startsWith("%PDF-"));
+        QCOMPARE(PdfText(path).contains(QLatin1String("Estimate: Plan.quelmar")), withFile);
+    } else {
+        QCOMPARE(QString::fromUtf8(run.err),
+                 QStringLiteral("QuelmarBasic: the report cannot be written to %1: %2\n").arg(path, refusal));
+        QCOMPARE(run.code, 1);
+        QCOMPARE(Contents(path), before);
+    }
+    QCOMPARE(Contents(estimate), saved);
 }
 
 // The command line's report shows no window and no box, also when it fails.

@@ -232,8 +232,18 @@ void TestResources::commaLocale()
     QCOMPARE(closer.seen.size(), 1);
     QCOMPARE(closer.seen[0].text, QStringLiteral("'1.5' is not a valid floating point value."));
     QVERIFY(QTest::qWaitForWindowActive(program.main.get()));
-    TProgram::typeAndTab(fm.ResourcesLowEd, QStringLiteral("1,5"));
-    QCOMPARE(closer.seen.size(), 1);
+    // Tab took the focus on to the high end: leaving it for the low end checks
+    // the range again and meets the point once more. The user types once the
+    // box has handed the window back.
+    TProgram::click(fm.ResourcesLowEd);
+    QCOMPARE(closer.seen.size(), 2);
+    QCOMPARE(closer.seen[1].text, QStringLiteral("'1.5' is not a valid floating point value."));
+    QVERIFY(QTest::qWaitForWindowActive(program.main.get()));
+    QCOMPARE(fm.focusWidget(), fm.ResourcesLowEd);
+    fm.ResourcesLowEd->selectAll();
+    QTest::keyClicks(fm.ResourcesLowEd, QStringLiteral("1,5"));
+    QTest::keyClick(fm.ResourcesLowEd, Qt::Key_Tab);
+    QCOMPARE(closer.seen.size(), 2);
     QCOMPARE(fm.ResourcesLowEd->text(), QStringLiteral("1,5"));
     QCOMPARE(program.state().ResourcesLowFTE, 1.5f);
     program.move(fm.ResourcesTB, 33.4f);

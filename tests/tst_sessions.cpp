@@ -48,6 +48,15 @@ void AfterBox(QWidget *window)
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
+// Types over the text of the edit that holds the focus and leaves it with Tab.
+void TypeAndTab(QLineEdit *edit, const QString &text)
+{
+    QCOMPARE(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
 } // namespace
 
 class TestSessions : public QObject {
@@ -412,8 +421,14 @@ void TestSessions::commaLocaleSession()
     QCOMPARE(closer.seen[0].title, QStringLiteral("Error"));
     QCOMPARE(closer.seen[0].text, QStringLiteral("'1.5' is not a valid floating point value."));
     QCOMPARE(fm.ResourcesLowEd->text(), QStringLiteral("1.5"));
-    TProgram::typeAndTab(fm.ResourcesLowEd, QStringLiteral("1,5"));
-    QCOMPARE(closer.seen.size(), 1);
+    // Back from the high end, where Tab took the focus: its check meets the
+    // point once more.
+    TProgram::click(fm.ResourcesLowEd);
+    QCOMPARE(closer.seen.size(), 2);
+    AfterBox(&fm);
+    QCOMPARE(closer.seen[1].text, QStringLiteral("'1.5' is not a valid floating point value."));
+    TypeAndTab(fm.ResourcesLowEd, QStringLiteral("1,5"));
+    QCOMPARE(closer.seen.size(), 2);
     QCOMPARE(fm.ResourcesLowEd->text(), QStringLiteral("1,5"));
     PressTrack(fm.ResourcesTB, 100, true);
     QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("2,0")); // the low end read back as 1.5, rounded to even
@@ -479,19 +494,30 @@ void TestSessions::badRangeAndBadNumber()
     QCOMPARE(closer.seen[2].text, QStringLiteral("'abc' is not a valid floating point value."));
     QCOMPARE(closer.seen[2].icon, QMessageBox::Critical);
     QCOMPARE(fm.ResourcesLowEd->text(), QStringLiteral("abc"));
-    // Each move of the slider meets the text again and changes nothing.
+    // Each move of the slider meets the text again and changes nothing: the
+    // high end, where Tab took the focus, is checked first.
+    const float stands = fm.ResourcesTB->Value();
     DragThumbTo(fm.ResourcesTB, 60, 12);
     QCOMPARE(closer.seen.size(), 4);
     AfterBox(&fm);
     QCOMPARE(closer.seen[3].text, QStringLiteral("'abc' is not a valid floating point value."));
     QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("18.0"));
-    PressTrack(fm.ResourcesTB, 0, true);
-    QCOMPARE(closer.seen.size(), 5);
+    const QPoint bottom(fm.ResourcesTB->width() / 2, PixelOf(fm.ResourcesTB, 0));
+    QTest::mousePress(fm.ResourcesTB, Qt::LeftButton, Qt::ShiftModifier, bottom);
+    QTRY_COMPARE(closer.seen.size(), 5);
+    QTest::mouseRelease(fm.ResourcesTB, Qt::LeftButton, {}, bottom);
     AfterBox(&fm);
+    QCOMPARE(fm.ResourcesTB->Value(), stands);
     QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("18.0"));
 
-    TProgram::typeAndTab(fm.ResourcesLowEd, QStringLiteral("2"));
-    QCOMPARE(closer.seen.size(), 5);
+    // Leaving the high end for the low end meets it once more.
+    TProgram::click(fm.ResourcesLowEd);
+    QCOMPARE(closer.seen.size(), 6);
+    AfterBox(&fm);
+    TypeAndTab(fm.ResourcesLowEd, QStringLiteral("2"));
+    QCOMPARE(closer.seen.size(), 6);
+    PressTrack(fm.ResourcesTB, 0, true); // the slider stands where the checks stopped it
+    QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("7.4"));
     PressTrack(fm.ResourcesTB, 50, true);
     QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("4.7")); // 2 + (7.4 - 2) / 2
     const auto &s = fm.State();

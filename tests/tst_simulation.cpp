@@ -469,16 +469,20 @@ void TestSimulation::dragWithABadLowEditShowsTheError()
     TProgram::typeAndTab(fm->ResourcesLowEd, QStringLiteral("abc"));
     QTRY_COMPARE(closer.seen.size(), 1);
     QVERIFY(QTest::qWaitForWindowActive(fm));
+    // The switch takes the focus from the high end, where Tab put it: its
+    // check meets the text once more.
     unlock({QStringLiteral("Time"), QStringLiteral("Resources")});
+    QCOMPARE(closer.seen.size(), 2);
+    QVERIFY(QTest::qWaitForWindowActive(fm));
     TTrackBar *resources = fm->ResourcesTB;
     const QPoint from(resources->width() / 2, int(resources->PositionOfValue(0)));
     QTest::mousePress(resources, Qt::LeftButton, {}, from);
     for (int dy = 1; dy <= 10; ++dy)
         QTest::mouseMove(resources, from + QPoint(0, dy));
     QTest::mouseRelease(resources, Qt::LeftButton, {}, from + QPoint(0, 10));
-    QCOMPARE(closer.seen.size(), 2);
-    QCOMPARE(closer.seen[1].title, QStringLiteral("Error"));
-    QCOMPARE(closer.seen[1].text, QStringLiteral("'abc' is not a valid floating point value."));
+    QCOMPARE(closer.seen.size(), 3);
+    QCOMPARE(closer.seen[2].title, QStringLiteral("Error"));
+    QCOMPARE(closer.seen[2].text, QStringLiteral("'abc' is not a valid floating point value."));
     verify({"ResourcesTotalFTEEd=30.0", "DurationEd=93"});
     QVERIFY(!program->state().SimulationStarted);
 }

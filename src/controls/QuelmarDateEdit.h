@@ -4,11 +4,15 @@
 #include "QuelmarFocusExit.h"
 
 #include <QDateEdit>
+#include <QPointer>
 
 namespace Quelmar {
 
 // A date edit with a drop-down calendar, read and set by whole days. Its value
-// is a date-time; the change event runs only when the day changes.
+// is a date-time; the change event runs only when the day changes. F4 and
+// Alt+Down open the calendar as the arrow does; there the arrow keys go
+// through the days, Enter or a click takes one, Escape or a click elsewhere
+// closes it and leaves the date as it was.
 class TDateEdit : public QDateEdit, public TFocusExit {
     Q_OBJECT
     Q_PROPERTY(double dateValue READ Value WRITE SetValueAtLoad)
@@ -37,6 +41,9 @@ public:
     void ApplyFormatSettings();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     // Tab leaves the date edit instead of walking through its sections. Disabled
@@ -49,8 +56,14 @@ protected:
 private:
     void showValue();
     void userChangedDate(QDate date);
+    void takeUserDate(QDate date);
+    QRect arrowRect() const;
+    void openCalendar();
+    void readyCalendar();
+    bool calendarOpen() const { return m_calendar && m_calendar->isVisible(); }
 
     TDate m_value = 0;
+    QPointer<QWidget> m_calendar; // the drop-down, made on first use
     bool m_showing = false;
     bool m_userChange = false;
 };

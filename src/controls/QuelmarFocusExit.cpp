@@ -6,10 +6,15 @@ namespace Quelmar {
 
 void TFocusExit::focusEntered(Qt::FocusReason reason)
 {
-    // Getting the focus back with the window is no entry of the user's: after
-    // an error dialog that interrupted a move of the focus, the control that
-    // was about to receive it has not been entered.
+    // Getting the focus back with the window is no entry of the user's; a box
+    // that interrupted a move of the focus hands it over with EnterAfterBox.
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        m_entered = m_pending = true;
+}
+
+void TFocusExit::EnterAfterBox()
+{
+    if (!m_entered)
         m_entered = m_pending = true;
 }
 

@@ -32,6 +32,12 @@ public:
     // the user edits again.
     void DropPendingExit() { m_pending = false; }
 
+    // The control holds the focus when a box hands its window back: a move of
+    // the focus to it that the box interrupted ends here, whatever reason Qt
+    // gives for the focus, and it counts as entered. One that was entered
+    // before keeps what its exit has checked.
+    void EnterAfterBox();
+
 protected:
     TFocusExit() = default;
     // Call from focusInEvent.

@@ -1,6 +1,7 @@
 #include "QuelmarTrackBar.h"
 
 #include "QuelmarFocusExit.h"
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 
 #include <QAccessible>
@@ -26,11 +27,7 @@ void TTrackBar::SetValue(float value)
 {
     if (value == m_value)
         return;
-    // NaN compares false both ways and lands on Min.
-    if (!(value >= m_min))
-        value = m_min;
-    else if (value > m_max)
-        value = m_max;
+    value = SliderClamp(value, m_min, m_max);
     if (value == m_value)
         return;
     m_value = value;
@@ -131,9 +128,33 @@ double TTrackBar::MostQuantity() const
 
 bool TTrackBar::UserStep(double units)
 {
+    return userMove([this, units] { return stepTarget(units); });
+}
+
+float TTrackBar::stepTarget(double units) const
+{
     // On a vertical bar the top end is Min.
     const double up = m_orientation == Qt::Vertical ? -units : units;
-    return UserSetValue(ToSingle(double(m_value) + up));
+    const double first = double(m_value) + up;
+    if (!Reading.quantityAt || units == 0.0)
+        return ToSingle(first);
+    const double shown = Quantity();
+    const double unit = up > 0.0 ? 1.0 : -1.0;
+    const double least = std::min(double(m_min), double(m_max));
+    const double most = std::max(double(m_min), double(m_max));
+    for (double value = first;; value += unit) {
+        double kept = value;
+        if (kept < least)
+            kept = least;
+        else if (kept > most)
+            kept = most;
+        const double quantity = Reading.quantityAt(ToSingle(kept));
+        if (units > 0.0 ? quantity > shown : quantity < shown)
+            return ToSingle(kept);
+        // The end, or a value that is no number.
+        if (kept != value)
+            return ToSingle(first);
+    }
 }
 
 double TTrackBar::trackLength() const
@@ -217,7 +238,7 @@ void TTrackBar::keyPressEvent(QKeyEvent *event)
 
 void TTrackBar::changeEvent(QEvent *event)
 {
-    // A box that takes the activation takes the mouse button with it.
+    // Another window that takes the activation takes the mouse button with it.
     if ((event->type() == QEvent::EnabledChange && !isEnabled())
         || (event->type() == QEvent::ActivationChange && !isActiveWindow()))
         stopPress();
@@ -366,6 +387,9 @@ void TTrackBar::mousePressEvent(QMouseEvent *event)
     const double at = along(event->position());
     const double thumbCentre = PositionOfValue(m_value);
     m_pointer = event->position();
+    // A box over the window ends the press, also where the window keeps the
+    // activation: the button's release may go to the box, or nowhere.
+    window()->installEventFilter(this);
     if (std::abs(at - thumbCentre) <= kThumbLength / 2.0) {
         m_press = Press::Thumb;
         m_grabOffset = at - thumbCentre;
@@ -419,6 +443,14 @@ void TTrackBar::stopPress()
 {
     m_press = Press::None;
     m_stepTimer.stop();
+    window()->removeEventFilter(this);
+}
+
+bool TTrackBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::WindowBlocked)
+        stopPress();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace Quelmar

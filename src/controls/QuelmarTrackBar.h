@@ -55,7 +55,10 @@ public:
     // as part of the move); if that fails, the slider does not move.
     bool UserSetValue(float value);
     // A user's move by whole units toward the top of a vertical bar or the
-    // right of a horizontal one; negative units go the other way.
+    // right of a horizontal one; negative units go the other way. Where the
+    // reading knows the quantity of each value, the step goes on, a unit at a
+    // time, to the first value whose quantity lies beyond the one shown in the
+    // step's direction, unless no value up to the end does.
     bool UserStep(double units);
 
     // What the bar stands for in the user's units, for assistive technologies.
@@ -68,6 +71,9 @@ public:
         std::function<double()> most;          // the quantity at the upper end
         std::function<float(double)> valueFor; // the value that stands for a quantity; unset: display only
         std::function<QString()> text;         // the quantity with its unit
+        // The quantity that a value stands for, where the value alone decides
+        // it; set, a step goes on until the quantity changes.
+        std::function<double(float)> quantityAt;
     };
     TReading Reading;
     bool IsDisplayOnly() const { return Reading.quantity && !Reading.valueFor; }
@@ -110,6 +116,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -131,6 +138,7 @@ private:
     void stopPress();
     void paintMark(QPainter &painter, const QRectF &groove, double cross) const;
     bool userMove(const std::function<float()> &value);
+    float stepTarget(double units) const;
     void announceValue();
     void paintFocusFrame(QPainter &painter) const;
 

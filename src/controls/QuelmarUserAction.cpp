@@ -4,6 +4,7 @@
 #include "QuelmarFocusExit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -33,26 +34,54 @@ QString ErrorDialogText(const QString &message)
 
 namespace {
 
+// On the window a box covers: its activation is owed back by a box, and how
+// many of its boxes are up.
 constexpr char kBoxReturn[] = "quelmarBoxReturn";
+constexpr char kBoxesUp[] = "quelmarBoxesUp";
 
-// A modal box over the active window, which gets the activation back when the
-// box closes, also where no window manager hands it back.
+void CountBoxesUp(QWidget *window, int change)
+{
+    const int up = window->property(kBoxesUp).toInt() + change;
+    window->setProperty(kBoxesUp, up > 0 ? QVariant(up) : QVariant());
+}
+
 void ShowModalBox(QMessageBox::Icon icon, const QString &title, const QString &text)
 {
-    const QPointer<QWidget> owner = QApplication::activeWindow();
-    QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
-    box.exec();
-    HandBackAfterBox(owner);
+    QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    RunModal(box);
 }
 
 } // namespace
 
-void HandBackAfterBox(QWidget *owner)
+int RunModal(QDialog &box)
 {
-    if (owner && owner->isVisible()) {
+    const QPointer<QWidget> owner = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    // Owed from the moment the window gives the activation to its box, so that
+    // the window manager may hand it back as late as it does; a box that comes
+    // up before an earlier one has handed it back takes over the debt.
+    const bool owed = owner && (owner->isActiveWindow() || owner->property(kBoxReturn).toBool());
+    if (owed) {
         owner->setProperty(kBoxReturn, true);
-        owner->activateWindow();
+        CountBoxesUp(owner, 1);
     }
+    const int result = box.exec();
+    if (!owner)
+        return result;
+    if (owed)
+        CountBoxesUp(owner, -1);
+    if (!owner->isVisible() || (owed && QGuiApplication::applicationState() != Qt::ApplicationActive)) {
+        // Gone, or the user is in another program: nothing is owed any more.
+        owner->setProperty(kBoxReturn, QVariant());
+        return result;
+    }
+    // On X11 the window manager gives the activation back to the window that
+    // the box belonged to. Asking for it as well would not help: Qt reports
+    // the program's own request as an activation at once, and a window
+    // manager that takes longer than Qt waits for it then shows up as a
+    // deactivation and a second activation.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        owner->activateWindow();
+    return result;
 }
 
 void ShowMessage(const QString &text)
@@ -89,19 +118,23 @@ void InstallHintFilter()
 
 bool TakeBoxReturn(QWidget *window)
 {
-    const bool fromBox = window->property(kBoxReturn).toBool();
-    DropBoxReturn(window);
-    return fromBox;
+    if (!window->property(kBoxReturn).toBool())
+        return false;
+    // Handed back early, while another box of the window is up: that one owes
+    // the activation again when it closes.
+    if (window->property(kBoxesUp).toInt() == 0)
+        window->setProperty(kBoxReturn, QVariant());
+    if (auto *edit = dynamic_cast<TFocusExit *>(window->focusWidget()))
+        edit->EnterAfterBox();
+    return true;
 }
 
 void DropBoxReturn(QWidget *window)
 {
-    window->setProperty(kBoxReturn, QVariant());
-}
-
-bool BoxReturnPending(const QWidget *window)
-{
-    return window->property(kBoxReturn).toBool();
+    // A box may take the activation only after it closed, when the platform
+    // reports its activation late.
+    if (window->property(kBoxesUp).toInt() == 0 && !qobject_cast<QDialog *>(QApplication::activeWindow()))
+        window->setProperty(kBoxReturn, QVariant());
 }
 
 void RequestFocus(QWidget *target)

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace Quelmar {
@@ -21,10 +22,19 @@ bool RunUserAction(const std::function<void()> &action);
 // character has a higher code than ".".
 QString ErrorDialogText(const QString &message);
 
+// Shows a modal box or dialog over its parent's window and returns what
+// QDialog::exec returns. Every modal window of the program goes through here.
+// A box is part of the action that raised it: when it closes, the window it
+// covered gets the activation back (from the window manager on X11, from the
+// program elsewhere), and that activation is the box's return (TakeBoxReturn),
+// not the user coming back, however late it arrives. A box over a window that
+// is not active yet (a file named on the command line) leaves the window's
+// first activation to the start-up; a box closed while the user is in another
+// program (by a screen reader) leaves the activation alone.
+int RunModal(QDialog &box);
+
 // A modal box with the text, an OK button and no icon, titled with the
-// application's title. A box is part of the action that raised it: when it
-// closes, the window it covered is active again, and that activation is the
-// box handing it back (TakeBoxReturn), not the user coming back.
+// application's title, over the active window.
 void ShowMessage(const QString &text);
 
 // The default error dialog: caption "Error", the error icon, one OK button.
@@ -34,18 +44,13 @@ void ShowErrorDialog(const QString &message);
 // once, after the application object exists.
 void InstallHintFilter();
 
-// After a modal box or dialog over the window closed: the window is active
-// again, also where no window manager hands it back, and knows that this
-// activation is the box handing it back.
-void HandBackAfterBox(QWidget *owner);
-
-// Whether the window's activation is the one that a closed box hands back;
-// answers true once per box. The window's next deactivation drops what was
-// not taken.
+// Whether the window's activation is the one that its closed box hands back;
+// answers true once per box. The focus move that the box interrupted ends
+// there: an edit that holds the window's focus now counts as entered.
 bool TakeBoxReturn(QWidget *window);
+// The window went inactive. Unless a box of the program took the activation,
+// or one of the window's own boxes is up, nothing is owed to it any more.
 void DropBoxReturn(QWidget *window);
-// Whether a closed box's activation is on its way to the window, not yet taken.
-bool BoxReturnPending(const QWidget *window);
 
 // Moves the keyboard focus to target as a program's focus request does: a
 // control that cannot take the focus ignores it; an edit that still held the

@@ -1,6 +1,7 @@
 #include "QuelmarEstimateFile.h"
 
 #include "QuelmarDates.h"
+#include "QuelmarEstimateCheck.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -763,6 +764,8 @@ TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp, QJsonObject *
     if (bytes.isEmpty())
         Fail(QStringLiteral("it is empty"));
     const TEstimate estimate = EstimateFromJson(bytes, whole);
+    if (const QString contradiction = Contradiction(estimate); !contradiction.isEmpty())
+        Fail(contradiction);
     if (stamp) {
         *stamp = StampWithoutHash(info);
         stamp->hash = HashOf(bytes);

@@ -98,9 +98,10 @@ bool SameEstimate(const TEstimate &a, const TEstimate &b);
 TEstimate InLocale(const TEstimate &estimate, const TFormatSettings &settings);
 
 // Reads a file: refuses a folder, a device, pipe or socket, an unreadable or
-// empty file and one larger than kEstimateFileLimit, then parses it. Raises
-// EEstimateFileError. stamp, when given, gets the file's stamp with the hash
-// of the bytes read, whole the file's object.
+// empty file and one larger than kEstimateFileLimit, then parses it and
+// refuses an estimate whose figures contradict each other (Contradiction).
+// Raises EEstimateFileError. stamp, when given, gets the file's stamp with the
+// hash of the bytes read, whole the file's object.
 TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp = nullptr, QJsonObject *whole = nullptr);
 // Writes the file atomically: the old file stays as it was unless the whole new
 // one has been written. Raises EEstimateFileError with the system's reason.
