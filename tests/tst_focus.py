@@ -124,6 +124,12 @@ controls = {name: find(window, name, focusable=True) for name in (
 start_label = find(window, START, pyatspi.ROLE_LABEL)
 
 
+def ours(x_window):
+    """Whether the X window is one of the program's."""
+    found = subprocess.run(["xdotool", "getwindowpid", str(x_window)], capture_output=True, text=True)
+    return found.returncode == 0 and found.stdout.strip() == str(app.get_process_id())
+
+
 def focused():
     """The named control that holds the focus, if any."""
     return next((name for name, node in controls.items() if has(node, pyatspi.STATE_FOCUSED)), None)
@@ -207,11 +213,14 @@ def close(name, way, held_back):
 
 class Case:
     """A box or dialog raised by keys from one control; once it is closed the
-    focus is expected on `after`, where the action put it."""
+    focus is expected on `after`, where the action put it. `setup` runs once
+    before the first trial, `prepare` before each; `through` answers the first
+    box so that the action goes on to a second one, which the ways close."""
 
-    def __init__(self, name, before, raise_keys, after, ways, typed=None):
+    def __init__(self, name, before, raise_keys, after, ways, typed=None, setup=None, prepare=None, through=None):
         self.name, self.before, self.raise_keys, self.after = name, before, raise_keys, after
         self.ways, self.typed = ways, typed
+        self.setup, self.prepare, self.through = setup, prepare, through
 
     def raise_box(self):
         if self.typed is not None and focus_on(self.after):
@@ -221,15 +230,60 @@ class Case:
         if self.typed is not None:
             keys("ctrl+a")
             type_text(self.typed)
+        if self.prepare:
+            self.prepare()
         keys(*self.raise_keys)
         wait_for("the box of %s" % self.name, elsewhere)
+        if self.through:
+            first, first_box = x_focus(), the_box()
+            self.through()
+            # The window manager keeps the keyboard itself for a moment in
+            # between: the second box has it once it is the program's, and
+            # the program calls that box active.
+            wait_for("the second box of %s" % self.name, lambda: x_focus() not in (None, main_window, first)
+                     and ours(x_focus()) and any(w is not None and w not in (window, first_box)
+                                                 and has(w, pyatspi.STATE_ACTIVE) for w in app))
+
+
+# The estimate kept in a file, for the questions about it.
+PLAN = os.path.join(os.environ["HOME"], "Documents", "plan.quelmar")
+
+
+def belong_to_file():
+    put_focus("Scope slider")
+    keys("ctrl+shift+s")
+    wait_for("the save dialog", elsewhere)
+    type_text(PLAN)
+    keys("Return")
+    wait_for("the window back after saving", back)
+    wait_for("the file saved", lambda: os.path.exists(PLAN))
+
+
+def change_file():
+    """Someone else changes the file: a new modification time."""
+    stamp = time.time_ns() + 10**9
+    os.utime(PLAN, ns=(stamp, stamp))
+
+
+def click_button(name):
+    return lambda: click_at(*centre(find(the_box(), name, pyatspi.ROLE_PUSH_BUTTON)))
 
 
 cases = [
-    Case("Ctrl+O", "Scope slider", ["ctrl+o"], "Scope slider", DIALOG_WAYS),
+    # The estimate without a file has changed (the low end is 6): opening
+    # asks about the changes first, Discard goes on to the file dialog.
+    Case("Ctrl+O, the question about unsaved changes", "Scope slider", ["ctrl+o"], "Scope slider", DIALOG_WAYS),
+    Case("Ctrl+O, Discard, the file dialog", "Scope slider", ["ctrl+o"], "Scope slider", DIALOG_WAYS,
+         through=click_button("Discard")),
     Case("Ctrl+Shift+S", "Scope slider", ["ctrl+shift+s"], "Scope slider", DIALOG_WAYS),
     Case("Ctrl+E", "Scope slider", ["ctrl+e"], "Scope slider", DIALOG_WAYS),
     Case("Ctrl+S without a file", "Scope slider", ["ctrl+s"], "Scope slider", DIALOG_WAYS),
+    # Saving over a file that someone else changed asks first; Save As... (the
+    # default, Enter) goes on to the file dialog.
+    Case("Ctrl+S, the file changed on the disk", "Scope slider", ["ctrl+s"], "Scope slider", DIALOG_WAYS,
+         setup=belong_to_file, prepare=change_file),
+    Case("Ctrl+S, the file changed on the disk, Save As...", "Scope slider", ["ctrl+s"], "Scope slider",
+         DIALOG_WAYS, prepare=change_file, through=lambda: keys("Return")),
     # Without a printer the program says so in a box; with one, Qt's print
     # dialog comes up: the ways are chosen once it is seen.
     Case("Ctrl+P", "Scope slider", ["ctrl+p"], "Scope slider", None),
@@ -247,6 +301,8 @@ put_focus("Scope slider")
 results = []
 started = time.monotonic()
 for case in cases:
+    if case.setup:
+        case.setup()
     if case.ways is None:
         case.raise_box()
         case.ways = BOX_WAYS if the_box().getRole() == pyatspi.ROLE_ALERT else DIALOG_WAYS
