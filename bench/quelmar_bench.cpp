@@ -29,6 +29,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -342,11 +343,11 @@ void SaveAndOpen()
 }
 
 // A slider event of an estimate with unsaved changes: the event only marks it,
-// and the check that follows it in the event loop starts the timer of the
-// recovery copy. Against the same window with the document's watch taken off
-// the controls, as an estimate without a file was before: the event alone,
-// and the event with the queued calls after it (the check), the painting left
-// out of the time. Rounds alternate the two.
+// and the check that its timer of no delay runs once the event is done starts
+// the timer of the recovery copy. Against the same window with the document's
+// watch taken off the controls, as an estimate without a file was before: the
+// event alone, and the event with that check run at once, the painting left
+// out of the time. Rounds alternate the two, and which runs first.
 void RecoveryCost()
 {
     constexpr int kRounds = 20;
@@ -361,22 +362,37 @@ void RecoveryCost()
     QCoreApplication::processEvents();
     if (!armed->main->isWindowModified())
         std::exit(1);
+    // The document's timers: the check's has no delay, the copy's a second.
+    QTimer *check = nullptr;
+    for (QTimer *timer : armed->main->Document().findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
+        if (timer->interval() == 0)
+            check = timer;
+    }
+    if (!check)
+        std::exit(1);
     std::vector<double> eventArmed, eventWithout, passArmed, passWithout;
-    const auto run = [](TQuelmarMainFm &fm, std::vector<double> &event, std::vector<double> &pass) {
+    const auto run = [](TQuelmarMainFm &fm, QTimer *checkTimer, std::vector<double> &event, std::vector<double> &pass) {
         TTrackBar *slider = SliderOf(fm, Scope);
         for (int i = 0; i < kEvents; ++i) {
             QElapsedTimer timer;
             timer.start();
             slider->UserSetValue(i % 2 ? 11 : 10);
             event.push_back(double(timer.nsecsElapsed()) / 1e3);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            if (checkTimer && checkTimer->isActive()) {
+                checkTimer->stop();
+                QMetaObject::invokeMethod(checkTimer, "timeout", Qt::DirectConnection);
+            }
             pass.push_back(double(timer.nsecsElapsed()) / 1e3);
             QCoreApplication::processEvents();
         }
     };
+    // Each first in every other round.
     for (int round = 0; round < kRounds; ++round) {
-        run(*armed->main, eventArmed, passArmed);
-        run(*without->main, eventWithout, passWithout);
+        if (round % 2)
+            run(*without->main, nullptr, eventWithout, passWithout);
+        run(*armed->main, check, eventArmed, passArmed);
+        if (round % 2 == 0)
+            run(*without->main, nullptr, eventWithout, passWithout);
     }
     std::printf("slider event with the recovery copy armed / without (median of %d; scope moved, time follows):\n", kRounds * kEvents);
     std::printf("  the event alone           %6.2f us / %6.2f us\n", Median(eventArmed), Median(eventWithout));
