@@ -197,6 +197,11 @@ void TestKilled::killed()
 
     std::unique_ptr<QProcess> first = start(arguments);
     QVERIFY2(first, "the program's window did not become active");
+    // A start without a copy is as ever: no question, nothing written.
+    QTest::qWait(300);
+    const QString active = Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")}, m_environment);
+    QVERIFY2(active.endsWith(QStringLiteral("Quelmar Basic - Project Management Estimation and Simulation Tool")), qPrintable(active));
+    QVERIFY(!QFileInfo::exists(Quelmar::RecoveryFolder()));
     QVERIFY(press(kKeys));
     std::unique_ptr<QProcess> second;
     if (twoPrograms) {
