@@ -12,7 +12,6 @@
 #include "QuelmarTrackBar.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <array>
@@ -189,6 +188,8 @@ public:
         m_before = m_fm.State();
         m_highestScale = m_fm.State().TotalWorkdaysHigh;
         m_typed = {m_fm.ResourcesLowEd->text(), m_fm.ResourcesHighEd->text()};
+        for (int i = 0; i < 4; ++i)
+            m_stepTimers[std::size_t(i)] = &TTestStepTimer::InstallIn(slider(i));
     }
 
     // Plays the event if its control is within the user's reach now; an event
@@ -215,7 +216,7 @@ public:
             DragThumb(slider(e.target), e.moves);
             break;
         case TKind::PressTrack:
-            pressTrack(slider(e.target), e.value, e.shift, e.hold);
+            pressTrack(e.target, e.value, e.shift, e.hold);
             break;
         case TKind::PickDate:
             pickDate(e);
@@ -627,9 +628,12 @@ private:
     }
 
     // Presses beside the thumb (never on it) and holds until the first step,
-    // or for a few more steps.
-    void pressTrack(Quelmar::TTrackBar *bar, double value, bool shift, bool hold)
+    // or for the second step and three repeats. The steps come on the
+    // session's own clock, as they would after that long.
+    void pressTrack(int target, double value, bool shift, bool hold)
     {
+        Quelmar::TTrackBar *bar = slider(target);
+        TTestStepTimer &clock = *m_stepTimers[std::size_t(target)];
         double pointer = bar->PositionOfValue(value);
         const double thumb = bar->PositionOfValue(bar->Value());
         if (std::abs(pointer - thumb) <= Quelmar::TTrackBar::kThumbLength)
@@ -637,12 +641,10 @@ private:
         const QPoint at(bar->width() / 2, int(std::lround(pointer)));
         const float start = bar->Value();
         QTest::mousePress(bar, Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::KeyboardModifiers(), at);
-        QElapsedTimer waited;
-        waited.start();
-        while (bar->Value() == start && waited.elapsed() < 300)
-            QTest::qWait(1);
+        for (int waited = 0; bar->Value() == start && waited < 300; ++waited)
+            clock.Advance(1);
         if (hold && qEnvironmentVariableIsEmpty("QUELMAR_NO_HOLD"))
-            QTest::qWait(Quelmar::TTrackBar::kSecondStepMs + 3 * Quelmar::TTrackBar::kRepeatStepMs);
+            clock.Advance(Quelmar::TTrackBar::kSecondStepMs + 3 * Quelmar::TTrackBar::kRepeatStepMs);
         QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
     }
 
@@ -962,7 +964,8 @@ private:
     TProgram m_program;
     TQuelmarMainFm &m_fm;
     TBoxCloser m_closer;
-    QWidget m_other; // another program's window, to take the activation away
+    QWidget m_other;                                // another program's window, to take the activation away
+    std::array<TTestStepTimer *, 4> m_stepTimers{}; // the sliders', owned by them
 
     TEvent m_played;
     bool m_playedReachable = false;

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace QuelmarTest {
 
@@ -44,6 +45,55 @@ inline int PixelOf(const Quelmar::TTrackBar *bar, double value)
 {
     return int(std::lround(bar->PositionOfValue(value)));
 }
+
+// A track bar's step timer on a clock of the test's own: a step waits until
+// the test moves the clock past it, so a held press takes no real time and
+// the same number of steps on every machine.
+class TTestStepTimer : public Quelmar::TStepTimer {
+public:
+    // Puts a new one into the bar and returns it; the bar owns it.
+    static TTestStepTimer &InstallIn(Quelmar::TTrackBar *bar)
+    {
+        auto timer = std::make_unique<TTestStepTimer>();
+        TTestStepTimer &installed = *timer;
+        bar->SetStepTimer(std::move(timer));
+        return installed;
+    }
+
+    void Start(int ms) override
+    {
+        m_due = m_now + ms;
+        started << ms;
+    }
+    void Stop() override { m_due.reset(); }
+
+    // Moves the clock on by ms and takes each step that falls due on the way,
+    // with the event loop run after each as it runs between two timer events.
+    void Advance(int ms)
+    {
+        const long long until = m_now + ms;
+        while (m_due && *m_due <= until) {
+            m_now = *m_due;
+            m_due.reset();
+            Step();
+            QCoreApplication::processEvents();
+        }
+        m_now = until;
+    }
+    // How long the next step still waits, if one does.
+    std::optional<long long> Waiting() const
+    {
+        if (!m_due)
+            return std::nullopt;
+        return *m_due - m_now;
+    }
+
+    QList<int> started; // the waits asked for, in order
+
+private:
+    long long m_now = 0;
+    std::optional<long long> m_due;
+};
 
 // Drags a vertical track bar's thumb with real mouse events: presses its
 // centre, moves the pointer down by each step in pixels (up when negative),

@@ -34,6 +34,7 @@ private slots:
     void trackBarDragSetsFractionalValues();
     void trackBarPressBesideThumbSteps_data();
     void trackBarPressBesideThumbSteps();
+    void trackBarReleaseEndsTheSteps();
     void trackBarTakesTheFocusByTabOnly();
     void trackBarKeysMoveAsTheUserSees_data();
     void trackBarKeysMoveAsTheUserSees();
@@ -144,15 +145,21 @@ void TestControls::trackBarPressBesideThumbSteps_data()
 {
     QTest::addColumn<bool>("shift");
     QTest::addColumn<float>("afterFirstStep");
-    QTest::newRow("steps of 1") << false << 1.0f;
-    QTest::newRow("Shift jumps to the pointer") << true << 10.0f;
+    QTest::addColumn<QList<int>>("waits");
+    QTest::newRow("steps of 1") << false << 1.0f << (QList<int>{10, 500} + QList<int>(8, 20));
+    QTest::newRow("Shift jumps to the pointer") << true << 10.0f << QList<int>{10};
 }
 
+// The steps of a held press on the test's clock: the first 10 ms after the
+// press, the second half a second later, then one every 20 ms, until the thumb
+// is under the pointer.
 void TestControls::trackBarPressBesideThumbSteps()
 {
     QFETCH(bool, shift);
     QFETCH(float, afterFirstStep);
+    QFETCH(QList<int>, waits);
     TWindow w;
+    TTestStepTimer &clock = TTestStepTimer::InstallIn(w.bar);
     int events = 0;
     w.bar->OnChange = [&](QObject *) { ++events; };
     // The pointer at value 10: ten steps below the thumb.
@@ -160,15 +167,36 @@ void TestControls::trackBarPressBesideThumbSteps()
     const float target = float(w.bar->ValueAtPosition(pointer.y()));
     QCOMPARE(target, 10.0f);
     QTest::mousePress(w.bar, Qt::LeftButton, shift ? Qt::ShiftModifier : Qt::KeyboardModifiers(), pointer);
-    QTRY_COMPARE_WITH_TIMEOUT(w.bar->Value(), afterFirstStep, 400);
-    // The second step waits half a second.
-    QTest::qWait(200);
+    clock.Advance(9);
+    QCOMPARE(w.bar->Value(), 0.0f);
+    clock.Advance(1);
     QCOMPARE(w.bar->Value(), afterFirstStep);
-    QTRY_COMPARE_WITH_TIMEOUT(w.bar->Value(), target, 2000);
-    QTest::qWait(100);
+    clock.Advance(499);
+    QCOMPARE(w.bar->Value(), afterFirstStep);
+    clock.Advance(1 + 100 * 20);
     QCOMPARE(w.bar->Value(), target); // never beyond the pointer
+    QVERIFY(!clock.Waiting());
     QTest::mouseRelease(w.bar, Qt::LeftButton, {}, pointer);
     QCOMPARE(events, shift ? 1 : 10);
+    QCOMPARE(clock.started, waits);
+}
+
+// A release ends the press, whatever step was waiting; the program's own
+// timer takes the steps of a held press in real time.
+void TestControls::trackBarReleaseEndsTheSteps()
+{
+    TWindow w;
+    const QPoint pointer(9, int(w.bar->PositionOfValue(10)));
+    TTestStepTimer &clock = TTestStepTimer::InstallIn(w.bar);
+    QTest::mouseClick(w.bar, Qt::LeftButton, {}, pointer);
+    QVERIFY(!clock.Waiting());
+    clock.Advance(1000);
+    QCOMPARE(w.bar->Value(), 0.0f);
+
+    TWindow real;
+    QTest::mousePress(real.bar, Qt::LeftButton, Qt::ShiftModifier, pointer);
+    QTRY_COMPARE(real.bar->Value(), 10.0f);
+    QTest::mouseRelease(real.bar, Qt::LeftButton, {}, pointer);
 }
 
 void TestControls::trackBarTakesTheFocusByTabOnly()

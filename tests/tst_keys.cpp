@@ -59,7 +59,8 @@ void TypeWithoutLeaving(QLineEdit *edit, const QString &text)
 }
 
 // On an X desktop the window manager moves the activation about for a while
-// after a window appears; a user acts once it has settled.
+// after a window appears; a user acts once it has settled. No event tells
+// that it has, so this waits a time.
 void Settle(QWidget *window)
 {
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -89,11 +90,7 @@ bool Xdotool(const QStringList &arguments)
     xdotool.start(QStringLiteral("xdotool"), arguments);
     if (!xdotool.waitForStarted())
         return false;
-    QElapsedTimer waited;
-    waited.start();
-    while (xdotool.state() != QProcess::NotRunning && waited.elapsed() < 20000)
-        QTest::qWait(10);
-    if (xdotool.state() != QProcess::NotRunning) {
+    if (!QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 20000)) {
         xdotool.kill();
         xdotool.waitForFinished();
         return false;

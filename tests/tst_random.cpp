@@ -183,8 +183,7 @@ void TestRandom::roundTrips()
         TSession a(config);
         TRng rng(seed);
         for (int i = 0; i < count; ++i) {
-            TEvent e = a.generate(rng);
-            e.hold = false; // the steps of a held press follow the clock
+            const TEvent e = a.generate(rng);
             a.play(e);
             if (const QString broken = a.check(); !broken.isEmpty())
                 QFAIL(qPrintable(QStringLiteral("event %1 (%2): %3").arg(i + 1).arg(e.describe(), broken)));

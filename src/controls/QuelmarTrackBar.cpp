@@ -9,18 +9,44 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 
 namespace Quelmar {
 
+namespace {
+
+class TQtStepTimer : public TStepTimer {
+public:
+    TQtStepTimer()
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Step(); });
+    }
+    void Start(int ms) override { m_timer.start(ms); }
+    void Stop() override { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
 TTrackBar::TTrackBar(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
-    m_stepTimer.setSingleShot(true);
-    connect(&m_stepTimer, &QTimer::timeout, this, &TTrackBar::stepTowardPointer);
+    SetStepTimer(std::make_unique<TQtStepTimer>());
+}
+
+void TTrackBar::SetStepTimer(std::unique_ptr<TStepTimer> timer)
+{
+    if (m_stepTimer)
+        stopPress();
+    m_stepTimer = std::move(timer);
+    m_stepTimer->Step = [this] { stepTowardPointer(); };
 }
 
 void TTrackBar::SetValue(float value)
@@ -398,7 +424,7 @@ void TTrackBar::mousePressEvent(QMouseEvent *event)
     m_press = Press::Track;
     m_jump = event->modifiers().testFlag(Qt::ShiftModifier);
     m_stepsTaken = 0;
-    m_stepTimer.start(kFirstStepMs);
+    m_stepTimer->Start(kFirstStepMs);
 }
 
 void TTrackBar::mouseMoveEvent(QMouseEvent *event)
@@ -422,7 +448,7 @@ void TTrackBar::stepTowardPointer()
         return;
     const int next = ++m_stepsTaken == 1 ? kSecondStepMs : kRepeatStepMs;
     if (!pointerOnTrack(m_pointer)) {
-        m_stepTimer.start(next);
+        m_stepTimer->Start(next);
         return;
     }
     const double target = ValueAtPosition(along(m_pointer));
@@ -436,13 +462,13 @@ void TTrackBar::stepTowardPointer()
     }
     if (double(m_value) == double(float(target)) || m_press != Press::Track)
         return;
-    m_stepTimer.start(next);
+    m_stepTimer->Start(next);
 }
 
 void TTrackBar::stopPress()
 {
     m_press = Press::None;
-    m_stepTimer.stop();
+    m_stepTimer->Stop();
     window()->removeEventFilter(this);
 }
 

@@ -2,15 +2,26 @@
 
 #include "QuelmarUserAction.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPainter;
 
 namespace Quelmar {
+
+// What times the steps of a press held on a track bar's track: a QTimer in the
+// program; a test puts in one on a clock of its own, as it sets the day.
+class TStepTimer {
+public:
+    virtual ~TStepTimer() = default;
+    // Runs Step once, ms milliseconds from now; a step already waiting is dropped.
+    virtual void Start(int ms) = 0;
+    virtual void Stop() = 0;
+    std::function<void()> Step;
+};
 
 // A track bar with single-precision Min, Max and value and no step size: a
 // drag leaves any fractional value. On a vertical bar Min is at the top, and
@@ -94,6 +105,8 @@ public:
     static constexpr int kFirstStepMs = 10;
     static constexpr int kSecondStepMs = 500;
     static constexpr int kRepeatStepMs = 20;
+    // Replaces the timer of those steps; a press under way ends first.
+    void SetStepTimer(std::unique_ptr<TStepTimer> timer);
 
     // A quiet mark beside the groove at a value, such as where a calibration
     // stood. Painting only: the value, the events and the hint stay as they are.
@@ -153,7 +166,7 @@ private:
     QPointF m_pointer;
     bool m_jump = false;
     int m_stepsTaken = 0;
-    QTimer m_stepTimer;
+    std::unique_ptr<TStepTimer> m_stepTimer;
 };
 
 } // namespace Quelmar
