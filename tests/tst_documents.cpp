@@ -3,6 +3,7 @@
 // failed saves, the recent files, dropped files and the command line.
 #include "QuelmarCommandLine.h"
 #include "QuelmarDocument.h"
+#include "QuelmarEstimateFields.h"
 #include "QuelmarEstimateFile.h"
 #include "QuelmarJsonEdit.h"
 #include "QuelmarMappings.h"
@@ -144,6 +145,8 @@ private slots:
     void openingWritesNoHandler();
     void textsInTheOpeningLocale();
     void modifiedMarker();
+    void everyFieldComesBack_data();
+    void everyFieldComesBack();
     void badFiles_data();
     void badFiles();
     void contradictingFiles_data();
@@ -382,6 +385,36 @@ void TestDocuments::modifiedMarker()
     QTRY_VERIFY(fm.isWindowModified());
     TProgram::click(fm.QualityLockCB);
     QTRY_VERIFY(!fm.isWindowModified());
+}
+
+void TestDocuments::everyFieldComesBack_data()
+{
+    QTest::addColumn<int>("index");
+    int index = 0;
+    for (const TEstimateField &field : EstimateFields()) {
+        if (field.kept)
+            QTest::newRow(qPrintable(field.name)) << index;
+        ++index;
+    }
+}
+
+// The window takes every field of the estimate's lists and gives it back: a
+// field that capture or restore missed would come back as it was before.
+void TestDocuments::everyFieldComesBack()
+{
+    QFETCH(int, index);
+    TProgram p;
+    Simulate(p);
+    const Quelmar::TEstimate before = p.main->Capture();
+    const Quelmar::TEstimate changed = WithFieldChanged(before, index);
+    const QString field = QString::fromLatin1(QTest::currentDataTag());
+    const QString difference = Quelmar::EstimateDifference(before, changed);
+    QVERIFY2(difference == field || difference.startsWith(field + u'.'), qPrintable(difference));
+    p.main->Restore(changed);
+    QCOMPARE(Quelmar::EstimateDifference(p.main->Capture(), changed), QString());
+    // The tests' own text of the state sees the field too.
+    if (field.startsWith(QLatin1String("state.")))
+        QVERIFY(StateText(p.state()) != StateText(before.state));
 }
 
 void TestDocuments::badFiles_data()
