@@ -6,6 +6,7 @@
 #include "QuelmarDesktop.h"
 #include "QuelmarEstimateFile.h"
 #include "QuelmarNumbers.h"
+#include "QuelmarSaveFile.h"
 #include "QuelmarText.h"
 #include "QuelmarTexts.h"
 #include "QuelmarUserAction.h"
@@ -20,7 +21,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -308,26 +308,8 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
         painter.end();
     }
 
-    // Unbuffered: a write that a full disk cuts short shows in its count.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *reason = file.errorString();
-        return false;
-    }
-    for (qint64 written = 0; written < pdf.size();) {
-        const qint64 count = file.write(pdf.constData() + written, pdf.size() - written);
-        if (count <= 0) {
-            *reason = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        written += count;
-    }
-    if (!file.commit()) {
-        *reason = file.errorString();
-        return false;
-    }
-    return true;
+    *reason = WriteFileAtomically(path, pdf);
+    return reason->isEmpty();
 }
 
 bool ReportFromCommandLine(const QString &path, const QString &estimateFile, QString *reason)

@@ -4,10 +4,14 @@
 #include "QuelmarErrors.h"
 #include "QuelmarGuard.h"
 #include "QuelmarNumbers.h"
+#include "QuelmarSaveFile.h"
 #include "QuelmarText.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <bit>
@@ -97,6 +101,8 @@ private slots:
     void strToFloatAccepts();
     void strToFloatRejects_data();
     void strToFloatRejects();
+    void writeFileAtomically_data();
+    void writeFileAtomically();
 };
 
 // ---- numbers ---------------------------------------------------------------
@@ -862,5 +868,48 @@ void TestHelpers::guardFlag()
 }
 
 QTEST_GUILESS_MAIN(TestHelpers)
+
+// ---- files -----------------------------------------------------------------
+
+void TestHelpers::writeFileAtomically_data()
+{
+    QTest::addColumn<QString>("name"); // in a fresh folder that holds "old" (a file) and "folder"
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("a new file") << "new" << true;
+    QTest::newRow("over a file") << "old" << true;
+    QTest::newRow("in a folder that is not there") << "gone/new" << false;
+    QTest::newRow("over a folder") << "folder" << false;
+}
+
+// The bytes land whole, or nothing changes and the reason is given.
+void TestHelpers::writeFileAtomically()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QFile old(dir.filePath(QStringLiteral("old")));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old bytes") == 9);
+    old.close();
+    const QByteArray bytes = QByteArray(100000, 'x') + "end";
+
+    const QString path = dir.filePath(name);
+    const QString reason = WriteFileAtomically(path, bytes);
+    QCOMPARE(reason.isEmpty(), written);
+    if (written) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+    QFile back(dir.filePath(QStringLiteral("old")));
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), name == QLatin1String("old") ? bytes : QByteArray("old bytes"));
+    // No new file is left beside the others.
+    QStringList expected{QStringLiteral("folder"), QStringLiteral("old")};
+    if (name == QLatin1String("new"))
+        expected.insert(1, name);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name), expected);
+}
 
 #include "tst_helpers.moc"

@@ -2,13 +2,13 @@
 
 #include "QuelmarDates.h"
 #include "QuelmarEstimateCheck.h"
+#include "QuelmarSaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -739,23 +739,8 @@ void WriteEstimateFile(const QString &path, const TEstimate &estimate)
     } catch (const EEstimateFileError &error) {
         Fail(QStringLiteral("the estimate holds a value that the file cannot keep (%1)").arg(error.message()));
     }
-    QSaveFile file(path);
-    // Unbuffered: a write that a full disk cuts short shows in its count, and
-    // the next one gives the system's reason. Qt's buffered flush reports the
-    // short write as success and the commit would replace the old file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Fail(file.errorString());
-    for (qint64 written = 0; written < json.size();) {
-        const qint64 count = file.write(json.constData() + written, json.size() - written);
-        if (count <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            Fail(reason);
-        }
-        written += count;
-    }
-    if (!file.commit())
-        Fail(file.errorString());
+    if (const QString reason = WriteFileAtomically(path, json); !reason.isEmpty())
+        Fail(reason);
 }
 
 } // namespace Quelmar
