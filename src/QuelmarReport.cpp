@@ -85,11 +85,6 @@ QString Plus(std::int64_t difference, const QString &text)
     return difference > 0 ? QLatin1Char('+') + text : text;
 }
 
-QString Percentage(std::int64_t percentage)
-{
-    return IntToStr(percentage) + QLatin1Char('%');
-}
-
 QString Workdays(std::int64_t workdays)
 {
     return IntToStr(workdays) + QStringLiteral(" workdays");
@@ -111,7 +106,7 @@ QList<TReportRow> Rows(const TFigures &c, const TFigures &n)
     };
     const auto percent = [](std::int32_t from, std::int32_t to) {
         const std::int64_t difference = std::int64_t(to) - std::int64_t(from);
-        return Plus(difference, Percentage(difference));
+        return Plus(difference, ShownPercentage(difference));
     };
     const auto fte = [](const QString &name, float from, float to) {
         return TReportRow{name, Texts::FTE(from), Texts::FTE(to), FTEDifference(from, to)};
@@ -121,8 +116,8 @@ QList<TReportRow> Rows(const TFigures &c, const TFigures &n)
         {QStringLiteral("Start date"), DateToStr(c.start), DateToStr(n.start), days(DayOf(c.start), DayOf(n.start))},
         {QStringLiteral("End date"), DateToStr(c.end), DateToStr(n.end), days(DayOf(c.end), DayOf(n.end))},
         {QStringLiteral("Duration"), Texts::Days(c.duration), Texts::Days(n.duration), days(c.duration, n.duration)},
-        {QStringLiteral("Scope"), Percentage(c.scope), Percentage(n.scope), percent(c.scope, n.scope)},
-        {QStringLiteral("Quality"), Percentage(c.quality), Percentage(n.quality), percent(c.quality, n.quality)},
+        {QStringLiteral("Scope"), ShownPercentage(c.scope), ShownPercentage(n.scope), percent(c.scope, n.scope)},
+        {QStringLiteral("Quality"), ShownPercentage(c.quality), ShownPercentage(n.quality), percent(c.quality, n.quality)},
         {QStringLiteral("Quality description"), c.description, n.description, {}},
         fte(QStringLiteral("Resources low"), c.low, n.low),
         fte(QStringLiteral("Resources total"), c.total, n.total),

@@ -95,6 +95,8 @@ private slots:
     void globalSettings();
     void intToStr_data();
     void intToStr();
+    void percentages_data();
+    void percentages();
     void formatFTE_data();
     void formatFTE();
     void strToFloatAccepts_data();
@@ -690,6 +692,31 @@ void TestHelpers::intToStr()
     QFETCH(qint64, n);
     QFETCH(QString, expected);
     QCOMPARE(IntToStr(n), expected);
+}
+
+void TestHelpers::percentages_data()
+{
+    QTest::addColumn<qint64>("percentage");
+    QTest::addColumn<QString>("shown");  // the window and the report
+    QTest::addColumn<QString>("spoken"); // assistive technologies
+
+    QTest::newRow("zero") << qint64(0) << "0%"
+                          << "0 %";
+    QTest::newRow("80") << qint64(80) << "80%"
+                        << "80 %";
+    QTest::newRow("a fall") << qint64(-40) << "-40%"
+                            << "-40 %";
+    QTest::newRow("below 32 bits") << qint64(-2147483648LL) - 100 << "-2147483748%"
+                                   << "-2147483748 %";
+}
+
+void TestHelpers::percentages()
+{
+    QFETCH(qint64, percentage);
+    QFETCH(QString, shown);
+    QFETCH(QString, spoken);
+    QCOMPARE(ShownPercentage(percentage), shown);
+    QCOMPARE(SpokenPercentage(percentage), spoken);
 }
 
 void TestHelpers::formatFTE_data()
