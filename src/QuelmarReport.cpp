@@ -5,6 +5,7 @@
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarDesktop.h"
 #include "QuelmarEstimateFile.h"
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarSaveFile.h"
 #include "QuelmarText.h"
@@ -50,10 +51,10 @@ struct TFigures {
     std::int32_t workdays;
 };
 
-TFigures Current(const TQuelmarMainFm &w)
+TFigures Current(const TEstimate &e)
 {
-    const TQuelmarMainFm::TState &s = w.State();
-    return {TDate(w.ProjectStartDE->Date()),
+    const TEstimationState &s = e.state;
+    return {TDate(DayOf(e.controls.ProjectStartDE.value)),
             s.DateSelectedDt,
             s.PT_ProjectDuration,
             s.PT_ScopePercentage,
@@ -65,7 +66,7 @@ TFigures Current(const TQuelmarMainFm &w)
             s.TotalWorkdays};
 }
 
-TFigures Calibrated(const TQuelmarMainFm::TState &s)
+TFigures Calibrated(const TEstimationState &s)
 {
     return {s.CalibratedFromDateDt,
             s.CalibratedDateSelectedDt,
@@ -76,8 +77,7 @@ TFigures Calibrated(const TQuelmarMainFm::TState &s)
             s.CalibratedResourcesLowFTE,
             s.CalibratedResourcesInFTE,
             s.CalibratedResourcesHiFTE,
-            TQuelmarMainFm::TotalWorkdaysFor(s.CalibratedProjectDuration, s.CalibratedResourcesInFTE,
-                                             s.EfficiencyFactor)};
+            TotalWorkdaysFor(s.CalibratedProjectDuration, s.CalibratedResourcesInFTE, s.EfficiencyFactor)};
 }
 
 QString Plus(std::int64_t difference, const QString &text)
@@ -150,9 +150,16 @@ QString WhyNotReplaced(const QString &path)
 
 } // namespace
 
-TReportFacts ReportFacts(const TQuelmarMainFm &w, const QString &estimateFile, const QDateTime &exportedAt)
+TReportLabels ReportLabels(const TQuelmarMainFm &w)
 {
-    const TQuelmarMainFm::TState &s = w.State();
+    return {w.CalibrationLb->text(), w.SimulationLb->text(), w.TimeLb->text(),
+            w.ScopeLb->text(), w.QualityLb->text(), w.ResourcesLb->text()};
+}
+
+TReportFacts ReportFacts(const TEstimate &e, const TReportLabels &labels, const QString &estimateFile,
+                         const QDateTime &exportedAt)
+{
+    const TEstimationState &s = e.state;
     TReportFacts facts;
     facts.title = QStringLiteral("Quelmar Basic estimate report");
     facts.exported = QStringLiteral("Exported: ")
@@ -160,18 +167,20 @@ TReportFacts ReportFacts(const TQuelmarMainFm &w, const QString &estimateFile, c
         + QLatin1Char(' ') + FormatSettings().locale.toString(exportedAt.time(), QLocale::ShortFormat);
     if (!estimateFile.isEmpty())
         facts.file = QStringLiteral("Estimate: ") + QFileInfo(estimateFile).fileName();
-    facts.mode = QStringLiteral("Mode: ") + (s.Simulating ? w.SimulationLb->text() : w.CalibrationLb->text());
+    facts.mode = QStringLiteral("Mode: ") + (s.Simulating ? labels.simulation : labels.calibration);
 
     QStringList locked;
-    const std::pair<const QCheckBox *, const QLabel *> locks[] = {
-        {w.TimeLockCB, w.TimeLb}, {w.ScopeLockCB, w.ScopeLb}, {w.QualityLockCB, w.QualityLb}, {w.ResourcesLockCB, w.ResourcesLb}};
-    for (const auto &[lock, title] : locks) {
-        if (lock->isChecked())
-            locked << title->text();
+    const std::pair<bool, QString> locks[] = {{e.controls.TimeLockCB, labels.time},
+                                              {e.controls.ScopeLockCB, labels.scope},
+                                              {e.controls.QualityLockCB, labels.quality},
+                                              {e.controls.ResourcesLockCB, labels.resources}};
+    for (const auto &[checked, title] : locks) {
+        if (checked)
+            locked << title;
     }
     facts.locks = QStringLiteral("Locked: ") + (locked.isEmpty() ? QStringLiteral("none") : locked.join(QStringLiteral(", ")));
 
-    const TFigures now = Current(w);
+    const TFigures now = Current(e);
     if (s.Simulating) {
         facts.rows = Rows(Calibrated(s), now);
     } else {
@@ -179,6 +188,11 @@ TReportFacts ReportFacts(const TQuelmarMainFm &w, const QString &estimateFile, c
         facts.note = QStringLiteral("In calibration mode the values being set are the calibration.");
     }
     return facts;
+}
+
+TReportFacts ReportFacts(const TQuelmarMainFm &window, const QString &estimateFile, const QDateTime &exportedAt)
+{
+    return ReportFacts(window.Capture(), ReportLabels(window), estimateFile, exportedAt);
 }
 
 void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &facts, TQuelmarMainFm &window)

@@ -3,6 +3,7 @@
 #include "QuelmarDates.h"
 #include "QuelmarErrors.h"
 #include "QuelmarGuard.h"
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarSaveFile.h"
 #include "QuelmarText.h"
@@ -70,6 +71,8 @@ private slots:
     void power();
     void workdaysScaleGrowth_data();
     void workdaysScaleGrowth();
+    void totalWorkdays_data();
+    void totalWorkdays();
 
     void msecs_data();
     void msecs();
@@ -351,6 +354,44 @@ void TestHelpers::workdaysScaleGrowth()
     QFETCH(qint32, total);
     QFETCH(qint32, scale);
     QCOMPARE(GrownWorkdaysScale(total), scale);
+}
+
+void TestHelpers::totalWorkdays_data()
+{
+    QTest::addColumn<qint32>("days");
+    QTest::addColumn<float>("fte");
+    QTest::addColumn<float>("factor");
+    QTest::addColumn<qint32>("workdays");
+
+    // Up to 6 days every day counts, up to 13 all but 2, up to 20 all but 4;
+    // from 21 on the efficiency factor gives the share.
+    QTest::newRow("1 day") << 1 << 3.0f << 0.6f << 3;
+    QTest::newRow("6 days") << 6 << 3.0f << 0.6f << 18;
+    QTest::newRow("7 days, 2 off") << 7 << 3.0f << 0.6f << 15;
+    QTest::newRow("13 days") << 13 << 3.0f << 0.6f << 33;
+    QTest::newRow("14 days, 4 off") << 14 << 3.0f << 0.6f << 30;
+    QTest::newRow("20 days") << 20 << 3.0f << 0.6f << 48;
+    QTest::newRow("21 days, the factor") << 21 << 3.0f << 0.6f << 38; // 37.8
+    QTest::newRow("93 days, 30 FTE: the start-up's") << 93 << 30.0f << 0.6f << 1674;
+    QTest::newRow("0 days, the factor") << 0 << 3.0f << 0.6f << 0;
+    QTest::newRow("negative days, the factor") << -10 << 3.0f << 0.5f << -15;
+    // Half a workday rounds to the even one.
+    QTest::newRow("2.5 rounds down") << 5 << 0.5f << 0.6f << 2;
+    QTest::newRow("3.5 rounds up") << 1 << 3.5f << 0.6f << 4;
+    QTest::newRow("a hair below 3.5") << 7 << 0.7f << 0.6f << 3; // 5 × 0.7f
+    QTest::newRow("beyond 32 bits") << 2147483647 << 1e9f << 0.6f << 2147483647;
+    QTest::newRow("below 32 bits") << -2147483647 - 1 << 1e9f << 0.6f << -2147483647 - 1;
+    QTest::newRow("no number") << 30 << std::numeric_limits<float>::quiet_NaN() << 0.6f << 0;
+    QTest::newRow("infinite") << 30 << std::numeric_limits<float>::infinity() << 0.6f << 2147483647;
+}
+
+void TestHelpers::totalWorkdays()
+{
+    QFETCH(qint32, days);
+    QFETCH(float, fte);
+    QFETCH(float, factor);
+    QFETCH(qint32, workdays);
+    QCOMPARE(TotalWorkdaysFor(days, fte, factor), workdays);
 }
 
 // ---- dates -----------------------------------------------------------------
