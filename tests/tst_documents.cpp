@@ -156,6 +156,8 @@ private slots:
     void openingWritesNoHandler();
     void textsInTheOpeningLocale();
     void modifiedMarker();
+    void ctrlSSavesAtOnce_data();
+    void ctrlSSavesAtOnce();
     void everyFieldComesBack_data();
     void everyFieldComesBack();
     void badFiles_data();
@@ -396,6 +398,42 @@ void TestDocuments::modifiedMarker()
     QTRY_VERIFY(fm.isWindowModified());
     TProgram::click(fm.QualityLockCB);
     QTRY_VERIFY(!fm.isWindowModified());
+}
+
+void TestDocuments::ctrlSSavesAtOnce_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("on a slider") << "ScopeTB";
+    QTest::newRow("in a date edit") << "ProjectStartDE";
+    QTest::newRow("in a range edit") << "ResourcesLowEd";
+}
+
+// Ctrl+S on a changed estimate that has a file writes it and takes the mark
+// off before the key returns: no dialog, no box, the focus where it was.
+void TestDocuments::ctrlSSavesAtOnce()
+{
+    QFETCH(QString, focus);
+    TBoxCloser closer;
+    TProgram p;
+    const QString file = path(QStringLiteral("ctrl-s.quelmar"));
+    QVERIFY(Doc(p).SaveTo(file));
+    p.move(p.main->ScopeTB, 30);
+    QTRY_VERIFY(p.main->isWindowModified());
+    auto *control = p.find<QWidget>(focus);
+    control->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), control);
+
+    QTest::keyClick(control, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!p.main->isWindowModified());
+    QCOMPARE(QApplication::focusWidget(), control);
+    QVERIFY(closer.seen.isEmpty());
+    QVERIFY(closer.dialogsSeen.isEmpty());
+    QVERIFY(Quelmar::SameEstimate(Quelmar::ReadEstimateFile(file), p.main->Capture()));
+    // Nothing comes later either.
+    QCoreApplication::processEvents();
+    QVERIFY(!p.main->isWindowModified());
+    QCOMPARE(QApplication::focusWidget(), control);
+    QVERIFY(closer.seen.isEmpty());
 }
 
 void TestDocuments::everyFieldComesBack_data()
