@@ -185,10 +185,10 @@ void TQuelmarMainFm::ShowEndOfScale()
 
 void TQuelmarMainFm::ShowScopePercentage()
 {
-    ScopePercentageEd->setText(IntToStr(S.PT_ScopePercentage) + QLatin1Char('%'));
+    ScopePercentageEd->setText(ShownPercentage(S.PT_ScopePercentage));
 }
 
 void TQuelmarMainFm::ShowQualityPercentage()
 {
-    QualityPercentageEd->setText(IntToStr(S.PT_QualityPercentage) + QLatin1Char('%'));
+    QualityPercentageEd->setText(ShownPercentage(S.PT_QualityPercentage));
 }

@@ -66,8 +66,6 @@ public:
 
     // Workdays overview.
     void CalculateAndShowWorkdays();
-    // The approximate total workdays of a project of that many days.
-    static std::int32_t TotalWorkdaysFor(std::int32_t days, float totalFTE, float efficiencyFactor);
 
     // Locks: the change handler of each of the four lock boxes.
     void LockCBChange(QObject *Sender);

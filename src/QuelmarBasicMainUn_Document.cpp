@@ -8,41 +8,46 @@
 
 using namespace Quelmar;
 
+namespace {
+
+template <typename... F>
+struct TOverloaded : F... {
+    using F::operator()...;
+};
+
+// Calls f(field, control) for every field of the controls with the window's
+// control it is read from and written to, in the order of the list.
+template <typename C, typename F>
+void ForEachControl(const TQuelmarMainFm &w, C &controls, F &&f)
+{
+#define QUELMAR_CONTROL_OF(kind, member, control) f(controls.member, w.control);
+    QUELMAR_ESTIMATE_CONTROLS(QUELMAR_CONTROL_OF)
+#undef QUELMAR_CONTROL_OF
+}
+
+// Nothing to do for the other kinds of control. Its control is a QObject, the
+// farthest base: a pass's own overload for the control's class or a nearer
+// base wins over it.
+constexpr auto kNone = [](const auto &, const QObject *) {};
+
+} // namespace
+
 TEstimate TQuelmarMainFm::Capture() const
 {
     TEstimate e;
-    e.state = S;
     // Between two events the guards are down; a file never holds them set.
-    e.state.UserMovingTimeSlider = false;
-    e.state.SimulationStarted = false;
-    e.state.FormIsCreating = false;
-    e.state.LocksAreChanging = false;
-
-    TEstimateControls &c = e.controls;
-    c.TimeTb = {TimeTb->Value(), TimeTb->isEnabled()};
-    c.ScopeTB = {ScopeTB->Value(), ScopeTB->isEnabled()};
-    c.QualityTB = {QualityTB->Value(), QualityTB->isEnabled()};
-    c.ResourcesTB = {ResourcesTB->Value(), ResourcesTB->isEnabled()};
-    c.TotalWorkdaysTB = TotalWorkdaysTB->Value();
-    c.ProjectStartDE = {ProjectStartDE->Value(), ProjectStartDE->isEnabled()};
-    c.ProjectEndDE = {ProjectEndDE->Value(), ProjectEndDE->isEnabled()};
-    c.TimeLockCB = TimeLockCB->IsChecked();
-    c.ScopeLockCB = ScopeLockCB->IsChecked();
-    c.QualityLockCB = QualityLockCB->IsChecked();
-    c.ResourcesLockCB = ResourcesLockCB->IsChecked();
-    c.QualityPanelVisible = !QualityPanel->isHidden();
-    c.ResourcesLowEd = {ResourcesLowEd->text(), ResourcesLowEd->isEnabled()};
-    c.ResourcesHighEd = {ResourcesHighEd->text(), ResourcesHighEd->isEnabled()};
-    c.EndOfScaleEd = EndOfScaleEd->text();
-    c.DurationEd = DurationEd->text();
-    c.ScopePercentageEd = ScopePercentageEd->text();
-    c.QualityPercentageEd = QualityPercentageEd->text();
-    c.QualityQualityEd = QualityQualityEd->text();
-    c.ResourcesMiddleEd = ResourcesMiddleEd->text();
-    c.ResourcesTotalFTEEd = ResourcesTotalFTEEd->text();
-    c.TotalWorkdaysEd = TotalWorkdaysEd->text();
-    c.TotalWorkdaysHighLb = TotalWorkdaysHighLb->text();
-    c.UserInfoLb = UserInfoLb->text();
+    e.state = WithGuardsOf(S, TEstimationState{});
+    ForEachControl(*this, e.controls,
+                   TOverloaded{
+                       [](TSliderControl &c, const TTrackBar *w) { c = {w->Value(), w->isEnabled()}; },
+                       [](float &value, const TTrackBar *w) { value = w->Value(); },
+                       [](TDateControl &c, const TDateEdit *w) { c = {w->Value(), w->isEnabled()}; },
+                       [](bool &checked, const TCheckBox *w) { checked = w->IsChecked(); },
+                       [](bool &visible, const QFrame *panel) { visible = !panel->isHidden(); },
+                       [](TRangeControl &c, const TEdit *w) { c = {w->text(), w->isEnabled()}; },
+                       [](QString &text, const QLineEdit *w) { text = w->text(); },
+                       [](QString &text, const QLabel *w) { text = w->text(); },
+                   });
     e.settings = FormatSettings();
     return e;
 }
@@ -62,10 +67,7 @@ void TQuelmarMainFm::Restore(const TEstimate &estimate)
     }
     {
         const TGuardFlag changing(S.LocksAreChanging);
-        TimeLockCB->SetIsChecked(C.TimeLockCB);
-        ScopeLockCB->SetIsChecked(C.ScopeLockCB);
-        QualityLockCB->SetIsChecked(C.QualityLockCB);
-        ResourcesLockCB->SetIsChecked(C.ResourcesLockCB);
+        ForEachControl(*this, C, TOverloaded{[](bool checked, TCheckBox *box) { box->SetIsChecked(checked); }, kNone});
     }
 
     WriteParameters({F.PT_ProjectDuration, F.DateSelectedDt, C.ProjectStartDE.value, F.EndOfScaleDt, C.TimeTb.value,
@@ -75,33 +77,21 @@ void TQuelmarMainFm::Restore(const TEstimate &estimate)
 
     // What Reset leaves as it is: every other field, the values to the bit
     // (a date's time of day, a zero's sign), and the texts as they were shown.
-    const TEstimationState guards = S;
-    S = F;
-    S.UserMovingTimeSlider = guards.UserMovingTimeSlider;
-    S.SimulationStarted = guards.SimulationStarted;
-    S.FormIsCreating = guards.FormIsCreating;
-    S.LocksAreChanging = guards.LocksAreChanging;
-    TimeTb->SetValueAtLoad(C.TimeTb.value);
-    ScopeTB->SetValueAtLoad(C.ScopeTB.value);
-    QualityTB->SetValueAtLoad(C.QualityTB.value);
-    ResourcesTB->SetValueAtLoad(C.ResourcesTB.value);
-    TotalWorkdaysTB->SetValueAtLoad(C.TotalWorkdaysTB);
-    ProjectStartDE->SetValueAtLoad(C.ProjectStartDE.value);
-    ProjectEndDE->SetValueAtLoad(C.ProjectEndDE.value);
-
-    for (const auto &[edit, text] : {std::pair{ResourcesLowEd, C.ResourcesLowEd.text},
-                                     {ResourcesHighEd, C.ResourcesHighEd.text},
-                                     {EndOfScaleEd, C.EndOfScaleEd},
-                                     {DurationEd, C.DurationEd},
-                                     {ScopePercentageEd, C.ScopePercentageEd},
-                                     {QualityPercentageEd, C.QualityPercentageEd},
-                                     {QualityQualityEd, C.QualityQualityEd},
-                                     {ResourcesMiddleEd, C.ResourcesMiddleEd},
-                                     {ResourcesTotalFTEEd, C.ResourcesTotalFTEEd},
-                                     {TotalWorkdaysEd, C.TotalWorkdaysEd}})
-        edit->setText(text);
-    TotalWorkdaysHighLb->setText(C.TotalWorkdaysHighLb);
-    UserInfoLb->setText(C.UserInfoLb);
+    S = WithGuardsOf(F, S);
+    ForEachControl(*this, C,
+                   TOverloaded{
+                       [](const TSliderControl &c, TTrackBar *w) { w->SetValueAtLoad(c.value); },
+                       [](float value, TTrackBar *w) { w->SetValueAtLoad(value); },
+                       [](const TDateControl &c, TDateEdit *w) { w->SetValueAtLoad(c.value); },
+                       kNone,
+                   });
+    ForEachControl(*this, C,
+                   TOverloaded{
+                       [](const TRangeControl &c, TEdit *w) { w->setText(c.text); },
+                       [](const QString &text, QLineEdit *w) { w->setText(text); },
+                       [](const QString &text, QLabel *w) { w->setText(text); },
+                       kNone,
+                   });
 
     // The enabled states: those of the mode as the switch sets them, those of
     // the inputs as the locks left them.
@@ -110,15 +100,14 @@ void TQuelmarMainFm::Restore(const TEstimate &estimate)
     ResetBtn->setEnabled(F.Simulating);
     for (TCheckBox *lock : LockBoxes())
         lock->setEnabled(F.Simulating);
-    TimeTb->setEnabled(C.TimeTb.enabled);
-    ScopeTB->setEnabled(C.ScopeTB.enabled);
-    QualityTB->setEnabled(C.QualityTB.enabled);
-    ResourcesTB->setEnabled(C.ResourcesTB.enabled);
-    ProjectStartDE->setEnabled(C.ProjectStartDE.enabled);
-    ProjectEndDE->setEnabled(C.ProjectEndDE.enabled);
-    ResourcesLowEd->setEnabled(C.ResourcesLowEd.enabled);
-    ResourcesHighEd->setEnabled(C.ResourcesHighEd.enabled);
-    QualityPanel->setVisible(C.QualityPanelVisible);
+    ForEachControl(*this, C,
+                   TOverloaded{
+                       [](const TSliderControl &c, TTrackBar *w) { w->setEnabled(c.enabled); },
+                       [](const TDateControl &c, TDateEdit *w) { w->setEnabled(c.enabled); },
+                       [](const TRangeControl &c, TEdit *w) { w->setEnabled(c.enabled); },
+                       kNone,
+                   });
+    ForEachControl(*this, C, TOverloaded{[](bool visible, QFrame *panel) { panel->setVisible(visible); }, kNone});
     SetHintTextForSliders();
     ShowCalibrationMarks();
 

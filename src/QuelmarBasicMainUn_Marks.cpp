@@ -38,8 +38,8 @@ void TQuelmarMainFm::SetMarkTexts()
     TimeTb->MarkText = [this] {
         return Texts::CalibratedAt(Texts::DaysEnding(S.CalibratedProjectDuration, S.CalibratedDateSelectedDt));
     };
-    ScopeTB->MarkText = [this] { return Texts::CalibratedAt(Texts::Percent(S.CalibratedScopePercentage)); };
-    QualityTB->MarkText = [this] { return Texts::CalibratedAt(Texts::Percent(S.CalibratedQualityPercentage)); };
+    ScopeTB->MarkText = [this] { return Texts::CalibratedAt(SpokenPercentage(S.CalibratedScopePercentage)); };
+    QualityTB->MarkText = [this] { return Texts::CalibratedAt(SpokenPercentage(S.CalibratedQualityPercentage)); };
     ResourcesTB->MarkText = [this] { return Texts::CalibratedAt(Texts::FTE(S.CalibratedResourcesInFTE)); };
 }
 

@@ -38,7 +38,7 @@ void TQuelmarMainFm::SetSliderReadings()
             [] { return 0.0; },
             [] { return 100.0; },
             [bar](double wanted) { return SliderValueForPercentage(bar, Whole(wanted)); },
-            [&shown] { return Texts::Percent(shown); },
+            [&shown] { return SpokenPercentage(shown); },
             {},
         };
     };

@@ -7,11 +7,6 @@
 
 using namespace Quelmar;
 
-std::int32_t TQuelmarMainFm::TotalWorkdaysFor(std::int32_t days, float totalFTE, float efficiencyFactor)
-{
-    return Quelmar::TotalWorkdaysFor(days, totalFTE, efficiencyFactor);
-}
-
 void TQuelmarMainFm::CalculateAndShowWorkdays()
 {
     S.TotalWorkdays = TotalWorkdaysFor(S.PT_ProjectDuration, S.PT_ResourcesTotalFTE, S.EfficiencyFactor);

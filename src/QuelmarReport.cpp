@@ -5,7 +5,9 @@
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarDesktop.h"
 #include "QuelmarEstimateFile.h"
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
+#include "QuelmarSaveFile.h"
 #include "QuelmarText.h"
 #include "QuelmarTexts.h"
 #include "QuelmarUserAction.h"
@@ -20,7 +22,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -50,10 +51,10 @@ struct TFigures {
     std::int32_t workdays;
 };
 
-TFigures Current(const TQuelmarMainFm &w)
+TFigures Current(const TEstimate &e)
 {
-    const TQuelmarMainFm::TState &s = w.State();
-    return {TDate(w.ProjectStartDE->Date()),
+    const TEstimationState &s = e.state;
+    return {TDate(DayOf(e.controls.ProjectStartDE.value)),
             s.DateSelectedDt,
             s.PT_ProjectDuration,
             s.PT_ScopePercentage,
@@ -65,7 +66,7 @@ TFigures Current(const TQuelmarMainFm &w)
             s.TotalWorkdays};
 }
 
-TFigures Calibrated(const TQuelmarMainFm::TState &s)
+TFigures Calibrated(const TEstimationState &s)
 {
     return {s.CalibratedFromDateDt,
             s.CalibratedDateSelectedDt,
@@ -76,18 +77,12 @@ TFigures Calibrated(const TQuelmarMainFm::TState &s)
             s.CalibratedResourcesLowFTE,
             s.CalibratedResourcesInFTE,
             s.CalibratedResourcesHiFTE,
-            TQuelmarMainFm::TotalWorkdaysFor(s.CalibratedProjectDuration, s.CalibratedResourcesInFTE,
-                                             s.EfficiencyFactor)};
+            TotalWorkdaysFor(s.CalibratedProjectDuration, s.CalibratedResourcesInFTE, s.EfficiencyFactor)};
 }
 
 QString Plus(std::int64_t difference, const QString &text)
 {
     return difference > 0 ? QLatin1Char('+') + text : text;
-}
-
-QString Percentage(std::int64_t percentage)
-{
-    return IntToStr(percentage) + QLatin1Char('%');
 }
 
 QString Workdays(std::int64_t workdays)
@@ -111,7 +106,7 @@ QList<TReportRow> Rows(const TFigures &c, const TFigures &n)
     };
     const auto percent = [](std::int32_t from, std::int32_t to) {
         const std::int64_t difference = std::int64_t(to) - std::int64_t(from);
-        return Plus(difference, Percentage(difference));
+        return Plus(difference, ShownPercentage(difference));
     };
     const auto fte = [](const QString &name, float from, float to) {
         return TReportRow{name, Texts::FTE(from), Texts::FTE(to), FTEDifference(from, to)};
@@ -121,8 +116,8 @@ QList<TReportRow> Rows(const TFigures &c, const TFigures &n)
         {QStringLiteral("Start date"), DateToStr(c.start), DateToStr(n.start), days(DayOf(c.start), DayOf(n.start))},
         {QStringLiteral("End date"), DateToStr(c.end), DateToStr(n.end), days(DayOf(c.end), DayOf(n.end))},
         {QStringLiteral("Duration"), Texts::Days(c.duration), Texts::Days(n.duration), days(c.duration, n.duration)},
-        {QStringLiteral("Scope"), Percentage(c.scope), Percentage(n.scope), percent(c.scope, n.scope)},
-        {QStringLiteral("Quality"), Percentage(c.quality), Percentage(n.quality), percent(c.quality, n.quality)},
+        {QStringLiteral("Scope"), ShownPercentage(c.scope), ShownPercentage(n.scope), percent(c.scope, n.scope)},
+        {QStringLiteral("Quality"), ShownPercentage(c.quality), ShownPercentage(n.quality), percent(c.quality, n.quality)},
         {QStringLiteral("Quality description"), c.description, n.description, {}},
         fte(QStringLiteral("Resources low"), c.low, n.low),
         fte(QStringLiteral("Resources total"), c.total, n.total),
@@ -155,9 +150,16 @@ QString WhyNotReplaced(const QString &path)
 
 } // namespace
 
-TReportFacts ReportFacts(const TQuelmarMainFm &w, const QString &estimateFile, const QDateTime &exportedAt)
+TReportLabels ReportLabels(const TQuelmarMainFm &w)
 {
-    const TQuelmarMainFm::TState &s = w.State();
+    return {w.CalibrationLb->text(), w.SimulationLb->text(), w.TimeLb->text(),
+            w.ScopeLb->text(), w.QualityLb->text(), w.ResourcesLb->text()};
+}
+
+TReportFacts ReportFacts(const TEstimate &e, const TReportLabels &labels, const QString &estimateFile,
+                         const QDateTime &exportedAt)
+{
+    const TEstimationState &s = e.state;
     TReportFacts facts;
     facts.title = QStringLiteral("Quelmar Basic estimate report");
     facts.exported = QStringLiteral("Exported: ")
@@ -165,18 +167,20 @@ TReportFacts ReportFacts(const TQuelmarMainFm &w, const QString &estimateFile, c
         + QLatin1Char(' ') + FormatSettings().locale.toString(exportedAt.time(), QLocale::ShortFormat);
     if (!estimateFile.isEmpty())
         facts.file = QStringLiteral("Estimate: ") + QFileInfo(estimateFile).fileName();
-    facts.mode = QStringLiteral("Mode: ") + (s.Simulating ? w.SimulationLb->text() : w.CalibrationLb->text());
+    facts.mode = QStringLiteral("Mode: ") + (s.Simulating ? labels.simulation : labels.calibration);
 
     QStringList locked;
-    const std::pair<const QCheckBox *, const QLabel *> locks[] = {
-        {w.TimeLockCB, w.TimeLb}, {w.ScopeLockCB, w.ScopeLb}, {w.QualityLockCB, w.QualityLb}, {w.ResourcesLockCB, w.ResourcesLb}};
-    for (const auto &[lock, title] : locks) {
-        if (lock->isChecked())
-            locked << title->text();
+    const std::pair<bool, QString> locks[] = {{e.controls.TimeLockCB, labels.time},
+                                              {e.controls.ScopeLockCB, labels.scope},
+                                              {e.controls.QualityLockCB, labels.quality},
+                                              {e.controls.ResourcesLockCB, labels.resources}};
+    for (const auto &[checked, title] : locks) {
+        if (checked)
+            locked << title;
     }
     facts.locks = QStringLiteral("Locked: ") + (locked.isEmpty() ? QStringLiteral("none") : locked.join(QStringLiteral(", ")));
 
-    const TFigures now = Current(w);
+    const TFigures now = Current(e);
     if (s.Simulating) {
         facts.rows = Rows(Calibrated(s), now);
     } else {
@@ -184,6 +188,11 @@ TReportFacts ReportFacts(const TQuelmarMainFm &w, const QString &estimateFile, c
         facts.note = QStringLiteral("In calibration mode the values being set are the calibration.");
     }
     return facts;
+}
+
+TReportFacts ReportFacts(const TQuelmarMainFm &window, const QString &estimateFile, const QDateTime &exportedAt)
+{
+    return ReportFacts(window.Capture(), ReportLabels(window), estimateFile, exportedAt);
 }
 
 void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &facts, TQuelmarMainFm &window)
@@ -308,26 +317,8 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
         painter.end();
     }
 
-    // Unbuffered: a write that a full disk cuts short shows in its count.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *reason = file.errorString();
-        return false;
-    }
-    for (qint64 written = 0; written < pdf.size();) {
-        const qint64 count = file.write(pdf.constData() + written, pdf.size() - written);
-        if (count <= 0) {
-            *reason = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        written += count;
-    }
-    if (!file.commit()) {
-        *reason = file.errorString();
-        return false;
-    }
-    return true;
+    *reason = WriteFileAtomically(path, pdf);
+    return reason->isEmpty();
 }
 
 bool ReportFromCommandLine(const QString &path, const QString &estimateFile, QString *reason)

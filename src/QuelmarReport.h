@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuelmarEstimateFile.h"
+
 #include <QList>
 #include <QMarginsF>
 #include <QString>
@@ -37,6 +39,18 @@ struct TReportFacts {
 // The page's margins in millimetres, in the PDF and on paper.
 constexpr QMarginsF kReportMargins(15, 15, 15, 15);
 
+// What the window shows beside an estimate that the report names: the modes'
+// and the parameters' labels.
+struct TReportLabels {
+    QString calibration, simulation;
+    QString time, scope, quality, resources;
+};
+TReportLabels ReportLabels(const TQuelmarMainFm &window);
+
+// The report of an estimate, in the program's format settings; the window's
+// overload takes the estimate it shows.
+TReportFacts ReportFacts(const TEstimate &estimate, const TReportLabels &labels, const QString &estimateFile,
+                         const QDateTime &exportedAt);
 TReportFacts ReportFacts(const TQuelmarMainFm &window, const QString &estimateFile, const QDateTime &exportedAt);
 
 // Lays the page out in the painter's device pixels, inside `page`: the text as

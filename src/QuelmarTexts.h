@@ -36,9 +36,8 @@ inline TSliderHints SimulationHints()
             QStringLiteral("Simulate changes to resource plan by moving slider up or down")};
 }
 
-// Quantities with their units, as assistive technologies read them: "40 %",
-// "30.0 FTE", "93 days, ends 6/1/2024".
-inline QString Percent(std::int64_t percentage) { return IntToStr(percentage) + QStringLiteral(" %"); }
+// Quantities with their units, as assistive technologies read them (the
+// percentage: SpokenPercentage): "30.0 FTE", "93 days, ends 6/1/2024".
 inline QString FTE(float fte) { return FormatFTE(fte) + QStringLiteral(" FTE"); }
 inline QString Days(std::int64_t days)
 {

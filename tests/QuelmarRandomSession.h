@@ -463,18 +463,13 @@ public:
     {
         QByteArray bytes;
         const auto add = [&](const auto &value) { bytes.append(reinterpret_cast<const char *>(&value), sizeof value); };
-        add(s.Calibrating), add(s.Simulating), add(s.NumberOfLocks), add(s.EndOfScaleDt), add(s.PT_ProjectDuration);
-        add(s.DateSelectedDt), add(s.CalibratedProjectDuration), add(s.CalibratedDateSelectedDt);
-        add(s.CalibratedFromDateDt), add(s.CalibratedToDateDt), add(s.CalibratedTimePosition), add(s.UserMovingTimeSlider);
-        add(s.PT_ScopePercentage), add(s.CalibratedScopePercentage), add(s.CalibratedScopePosition);
-        add(s.PT_QualityPercentage), add(s.CalibratedQualityPercentage), add(s.CalibratedQualityPosition);
-        add(s.ResourcesLowFTE), add(s.ResourcesHiFTE), add(s.ResourcesMiddleFTE), add(s.ResourcesQualityPart);
-        add(s.ResourcesProgressPart), add(s.ResourcesProgressPercentage), add(s.PT_ResourcesTotalFTE);
-        add(s.CalibratedResourcesLowFTE), add(s.CalibratedResourcesHiFTE), add(s.CalibratedResourcesMiddleFTE);
-        add(s.CalibratedResourcesInFTE), add(s.CalibratedBudgetPosition), add(s.TotalWorkdays), add(s.TotalWorkdaysHigh);
-        add(s.EfficiencyFactor), add(s.PT_CalibrationFactorReal), add(s.SimulationStarted), add(s.FormIsCreating);
-        add(s.LocksAreChanging);
-        QStringList texts{s.QualityDescription, s.CalibratedQualityDescription};
+        QStringList texts;
+        Quelmar::ForEachStateField(s, [&](const char *, const auto &value, Quelmar::TStateKind) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, QString>)
+                texts << value;
+            else
+                add(value);
+        });
         for (const QLineEdit *edit : fm.findChildren<QLineEdit *>())
             texts << edit->objectName() + u'=' + edit->text();
         for (const Quelmar::TTrackBar *bar : fm.findChildren<Quelmar::TTrackBar *>())

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace QuelmarTest {
 
@@ -304,44 +305,23 @@ inline QString Bits(double v)
     return QString::number(std::bit_cast<std::uint64_t>(v), 16);
 }
 
-// Every field of the estimation state, floats and dates by their bits.
+// Every field of the estimation state, from the state's own list of them, one
+// a line: floats and dates by their bits.
 inline QStringList StateText(const TQuelmarMainFm::TState &s)
 {
-    return {
-        QStringLiteral("Calibrating %1 Simulating %2 NumberOfLocks %3").arg(s.Calibrating).arg(s.Simulating).arg(s.NumberOfLocks),
-        QStringLiteral("EndOfScaleDt %1 PT_ProjectDuration %2 DateSelectedDt %3")
-            .arg(Bits(s.EndOfScaleDt))
-            .arg(s.PT_ProjectDuration)
-            .arg(Bits(s.DateSelectedDt)),
-        QStringLiteral("CalibratedProjectDuration %1 CalibratedDateSelectedDt %2 CalibratedFromDateDt %3 CalibratedToDateDt %4 CalibratedTimePosition %5")
-            .arg(s.CalibratedProjectDuration)
-            .arg(Bits(s.CalibratedDateSelectedDt), Bits(s.CalibratedFromDateDt),
-                 Bits(s.CalibratedToDateDt), Bits(s.CalibratedTimePosition)),
-        QStringLiteral("PT_ScopePercentage %1 CalibratedScopePercentage %2 CalibratedScopePosition %3")
-            .arg(s.PT_ScopePercentage)
-            .arg(s.CalibratedScopePercentage)
-            .arg(Bits(s.CalibratedScopePosition)),
-        QStringLiteral("PT_QualityPercentage %1 QualityDescription %2 CalibratedQualityPercentage %3 CalibratedQualityDescription %4 CalibratedQualityPosition %5")
-            .arg(s.PT_QualityPercentage)
-            .arg(s.QualityDescription)
-            .arg(s.CalibratedQualityPercentage)
-            .arg(s.CalibratedQualityDescription, Bits(s.CalibratedQualityPosition)),
-        QStringLiteral("ResourcesLowFTE %1 ResourcesHiFTE %2 ResourcesMiddleFTE %3 ResourcesQualityPart %4 ResourcesProgressPart %5 ResourcesProgressPercentage %6 PT_ResourcesTotalFTE %7")
-            .arg(Bits(s.ResourcesLowFTE), Bits(s.ResourcesHiFTE), Bits(s.ResourcesMiddleFTE), Bits(s.ResourcesQualityPart),
-                 Bits(s.ResourcesProgressPart), Bits(s.ResourcesProgressPercentage), Bits(s.PT_ResourcesTotalFTE)),
-        QStringLiteral("CalibratedResourcesLowFTE %1 CalibratedResourcesHiFTE %2 CalibratedResourcesMiddleFTE %3 CalibratedResourcesInFTE %4 CalibratedBudgetPosition %5")
-            .arg(Bits(s.CalibratedResourcesLowFTE), Bits(s.CalibratedResourcesHiFTE), Bits(s.CalibratedResourcesMiddleFTE),
-                 Bits(s.CalibratedResourcesInFTE), Bits(s.CalibratedBudgetPosition)),
-        QStringLiteral("TotalWorkdays %1 TotalWorkdaysHigh %2 EfficiencyFactor %3 PT_CalibrationFactorReal %4")
-            .arg(s.TotalWorkdays)
-            .arg(s.TotalWorkdaysHigh)
-            .arg(Bits(s.EfficiencyFactor), Bits(s.PT_CalibrationFactorReal)),
-        QStringLiteral("UserMovingTimeSlider %1 SimulationStarted %2 FormIsCreating %3 LocksAreChanging %4")
-            .arg(s.UserMovingTimeSlider)
-            .arg(s.SimulationStarted)
-            .arg(s.FormIsCreating)
-            .arg(s.LocksAreChanging),
-    };
+    QStringList lines;
+    Quelmar::ForEachStateField(s, [&](const char *name, const auto &value, Quelmar::TStateKind) {
+        using Type = std::remove_cvref_t<decltype(value)>;
+        QString shown;
+        if constexpr (std::is_floating_point_v<Type>)
+            shown = Bits(value);
+        else if constexpr (std::is_same_v<Type, QString>)
+            shown = QLatin1Char('"') + value + QLatin1Char('"');
+        else
+            shown = QString::number(value);
+        lines << QLatin1String(name) + QLatin1Char(' ') + shown;
+    });
+    return lines;
 }
 
 // The estimation state and everything the main window shows of it: each named

@@ -4,6 +4,7 @@
 // and the command line.
 #include "QuelmarCommandLine.h"
 #include "QuelmarDocument.h"
+#include "QuelmarEstimateFields.h"
 #include "QuelmarEstimateFile.h"
 #include "QuelmarJsonEdit.h"
 #include "QuelmarMappings.h"
@@ -145,7 +146,18 @@ private:
     bool m_bound = false;
 };
 
+// A bad file that a row of a table makes at its place, from the JSON of a good
+// one; a socket stays bound while the file is opened.
+struct TBadFile {
+    QString path;
+    QByteArray good;
+    std::optional<TSocketFile> socket;
+};
+using TMakeBadFile = std::function<void(TBadFile &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(TMakeBadFile)
 
 class TestDocuments : public QObject {
     Q_OBJECT
@@ -161,6 +173,10 @@ private slots:
     void openingWritesNoHandler();
     void textsInTheOpeningLocale();
     void modifiedMarker();
+    void ctrlSSavesAtOnce_data();
+    void ctrlSSavesAtOnce();
+    void everyFieldComesBack_data();
+    void everyFieldComesBack();
     void badFiles_data();
     void badFiles();
     void contradictingFiles_data();
@@ -403,81 +419,133 @@ void TestDocuments::modifiedMarker()
     QTRY_VERIFY(!fm.isWindowModified());
 }
 
+void TestDocuments::ctrlSSavesAtOnce_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("on a slider") << "ScopeTB";
+    QTest::newRow("in a date edit") << "ProjectStartDE";
+    QTest::newRow("in a range edit") << "ResourcesLowEd";
+}
+
+// Ctrl+S on a changed estimate that has a file writes it and takes the mark
+// off before the key returns: no dialog, no box, the focus where it was.
+void TestDocuments::ctrlSSavesAtOnce()
+{
+    QFETCH(QString, focus);
+    TBoxCloser closer;
+    TProgram p;
+    const QString file = path(QStringLiteral("ctrl-s.quelmar"));
+    QVERIFY(Doc(p).SaveTo(file));
+    p.move(p.main->ScopeTB, 30);
+    QTRY_VERIFY(p.main->isWindowModified());
+    auto *control = p.find<QWidget>(focus);
+    control->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), control);
+
+    QTest::keyClick(control, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!p.main->isWindowModified());
+    QCOMPARE(QApplication::focusWidget(), control);
+    QVERIFY(closer.seen.isEmpty());
+    QVERIFY(closer.dialogsSeen.isEmpty());
+    QVERIFY(Quelmar::SameEstimate(Quelmar::ReadEstimateFile(file), p.main->Capture()));
+    // Nothing comes later either.
+    QCoreApplication::processEvents();
+    QVERIFY(!p.main->isWindowModified());
+    QCOMPARE(QApplication::focusWidget(), control);
+    QVERIFY(closer.seen.isEmpty());
+}
+
+void TestDocuments::everyFieldComesBack_data()
+{
+    QTest::addColumn<int>("index");
+    int index = 0;
+    for (const TEstimateField &field : EstimateFields()) {
+        if (field.kept)
+            QTest::newRow(qPrintable(field.name)) << index;
+        ++index;
+    }
+}
+
+// The window takes every field of the estimate's lists and gives it back: a
+// field that capture or restore missed would come back as it was before.
+void TestDocuments::everyFieldComesBack()
+{
+    QFETCH(int, index);
+    TProgram p;
+    Simulate(p);
+    const Quelmar::TEstimate before = p.main->Capture();
+    const Quelmar::TEstimate changed = WithFieldChanged(before, index);
+    const QString field = QString::fromLatin1(QTest::currentDataTag());
+    const QString difference = Quelmar::EstimateDifference(before, changed);
+    QVERIFY2(difference == field || difference.startsWith(field + u'.'), qPrintable(difference));
+    p.main->Restore(changed);
+    QCOMPARE(Quelmar::EstimateDifference(p.main->Capture(), changed), QString());
+    // The tests' own text of the state sees the field too.
+    if (field.startsWith(QLatin1String("state.")))
+        QVERIFY(StateText(p.state()) != StateText(before.state));
+}
+
 void TestDocuments::badFiles_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<TMakeBadFile>("make");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("not JSON") << "notes.quelmar"
+    const auto writes = [](const QByteArray &bytes) { return TMakeBadFile([bytes](TBadFile &f) { Write(f.path, bytes); }); };
+    const auto changes = [](const char *member, const QJsonValue &value) {
+        return TMakeBadFile([member, value](TBadFile &f) { Write(f.path, Changed(f.good, QLatin1String(member), value)); });
+    };
+    // clang-format off
+    QTest::newRow("not JSON") << "notes.quelmar" << writes("Scope;Quality\n80;40\n")
                               << "it is not valid JSON: illegal value at byte";
-    QTest::newRow("cut short") << "short.quelmar"
+    QTest::newRow("cut short") << "short.quelmar" << TMakeBadFile([](TBadFile &f) { Write(f.path, f.good.left(200)); })
                                << "it is cut short: the JSON text ends after 200 bytes";
-    QTest::newRow("another format") << "other.quelmar"
+    QTest::newRow("another format") << "other.quelmar" << writes("{\"format\": \"text/csv\", \"version\": \"1.0\"}")
                                     << "it is not a Quelmar Basic estimate but of the format \u201ctext/csv\u201d";
-    QTest::newRow("newer major version") << "newer.quelmar"
+    QTest::newRow("newer major version") << "newer.quelmar" << changes("version", QStringLiteral("2.0"))
                                          << "it was saved by a newer version of Quelmar Basic (file format 2.0";
-    QTest::newRow("value missing") << "missing.quelmar"
+    QTest::newRow("value missing") << "missing.quelmar" << changes("state.TotalWorkdays", QJsonValue(QJsonValue::Undefined))
                                    << "the value \u201cstate.TotalWorkdays\u201d is missing";
-    QTest::newRow("wrong type") << "type.quelmar"
+    QTest::newRow("wrong type") << "type.quelmar" << changes("controls.DurationEd.text", 93)
                                 << "the value \u201ccontrols.DurationEd.text\u201d must be a text";
-    QTest::newRow("outside what the window shows") << "slider.quelmar"
+    QTest::newRow("outside what the window shows") << "slider.quelmar" << changes("controls.TimeTb.value", QStringLiteral("150"))
                                                    << "the value \u201ccontrols.TimeTb.value\u201d is 150, outside the slider's range 0 to 100";
     QTest::newRow("date outside the date edits' range") << "date.quelmar"
+                                                        << changes("controls.ProjectStartDE.date", QJsonArray{QStringLiteral("0099-12-31"), QStringLiteral("0")})
                                                         << "the value \u201ccontrols.ProjectStartDE.date\u201d is 0099-12-31, outside the dates that the date edits hold";
-    QTest::newRow("a folder") << "folder.quelmar"
+    QTest::newRow("a folder") << "folder.quelmar" << TMakeBadFile([](TBadFile &f) { QVERIFY(QDir().mkdir(f.path)); })
                               << "it is a folder, not a file";
-    QTest::newRow("a pipe") << "pipe.quelmar"
+    QTest::newRow("a pipe") << "pipe.quelmar" << TMakeBadFile([](TBadFile &f) { QCOMPARE(::mkfifo(QFile::encodeName(f.path).constData(), 0600), 0); })
                             << "it is not a plain file but a device, a pipe or a socket";
-    QTest::newRow("a socket") << "socket.quelmar"
+    QTest::newRow("a socket") << "socket.quelmar" << TMakeBadFile([](TBadFile &f) { QVERIFY(f.socket.emplace(f.path).bound()); })
                               << "it is not a plain file but a device, a pipe or a socket";
     // Files that no one opens or reads, root included.
-    QTest::newRow("unreadable") << "/proc/sys/vm/compact_memory"
+    QTest::newRow("unreadable") << "/proc/sys/vm/compact_memory" << TMakeBadFile()
                                 << "it cannot be read: Permission denied";
-    QTest::newRow("reading fails") << "/proc/self/mem"
+    QTest::newRow("reading fails") << "/proc/self/mem" << TMakeBadFile()
                                    << "it cannot be read: Input/output error";
-    QTest::newRow("empty") << "empty.quelmar"
+    QTest::newRow("empty") << "empty.quelmar" << writes({})
                            << "it is empty";
     QTest::newRow("larger than 1 MiB") << "large.quelmar"
+                                       << TMakeBadFile([](TBadFile &f) { Write(f.path, f.good + QByteArray(Quelmar::kEstimateFileLimit + 1 - f.good.size(), ' ')); })
                                        << "it is larger than 1 MiB";
-    QTest::newRow("no such file") << "gone.quelmar"
+    QTest::newRow("no such file") << "gone.quelmar" << TMakeBadFile()
                                   << "it cannot be read: No such file or directory";
+    // clang-format on
 }
 
 void TestDocuments::badFiles()
 {
     QFETCH(QString, name);
+    QFETCH(TMakeBadFile, make);
     QFETCH(QString, reason);
     const QString good = savedSimulation(QStringLiteral("good.quelmar"));
-    const QByteArray json = Read(good);
-    const QString bad = name.startsWith(u'/') ? name : path(name);
-    if (!QFileInfo::exists(bad) && name.startsWith(u'/'))
+    TBadFile bad{name.startsWith(u'/') ? name : path(name), Read(good), {}};
+    if (!QFileInfo::exists(bad.path) && name.startsWith(u'/'))
         QSKIP("this system has no such file");
-    std::optional<TSocketFile> socket;
-    if (name == QLatin1String("notes.quelmar"))
-        Write(bad, "Scope;Quality\n80;40\n");
-    else if (name == QLatin1String("short.quelmar"))
-        Write(bad, json.left(200));
-    else if (name == QLatin1String("other.quelmar"))
-        Write(bad, "{\"format\": \"text/csv\", \"version\": \"1.0\"}");
-    else if (name == QLatin1String("newer.quelmar"))
-        Write(bad, Changed(json, QStringLiteral("version"), QStringLiteral("2.0")));
-    else if (name == QLatin1String("missing.quelmar"))
-        Write(bad, Changed(json, QStringLiteral("state.TotalWorkdays"), QJsonValue(QJsonValue::Undefined)));
-    else if (name == QLatin1String("type.quelmar"))
-        Write(bad, Changed(json, QStringLiteral("controls.DurationEd.text"), 93));
-    else if (name == QLatin1String("slider.quelmar"))
-        Write(bad, Changed(json, QStringLiteral("controls.TimeTb.value"), QStringLiteral("150")));
-    else if (name == QLatin1String("date.quelmar"))
-        Write(bad, Changed(json, QStringLiteral("controls.ProjectStartDE.date"), QJsonArray{QStringLiteral("0099-12-31"), QStringLiteral("0")}));
-    else if (name == QLatin1String("folder.quelmar"))
-        QVERIFY(QDir(m_dir->path()).mkdir(name));
-    else if (name == QLatin1String("pipe.quelmar"))
-        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
-    else if (name == QLatin1String("socket.quelmar"))
-        QVERIFY(socket.emplace(bad).bound());
-    else if (name == QLatin1String("empty.quelmar"))
-        Write(bad, {});
-    else if (name == QLatin1String("large.quelmar"))
-        Write(bad, json + QByteArray(Quelmar::kEstimateFileLimit + 1 - json.size(), ' '));
+    if (make)
+        make(bad);
+    if (QTest::currentTestFailed())
+        return;
 
     // The window holds another estimate from a file, changed since.
     TBoxCloser closer;
@@ -491,9 +559,9 @@ void TestDocuments::badFiles()
     QCOMPARE(focus, p.main->ScopeTB);
     const QStringList before = Picture(*p.main);
 
-    QVERIFY(!Doc(p).OpenFile(bad));
+    QVERIFY(!Doc(p).OpenFile(bad.path));
     QCOMPARE(closer.seen.size(), 1);
-    const QString expected = QStringLiteral("\u201c%1\u201d cannot be opened: %2").arg(QDir::toNativeSeparators(bad), reason);
+    const QString expected = QStringLiteral("\u201c%1\u201d cannot be opened: %2").arg(QDir::toNativeSeparators(bad.path), reason);
     QVERIFY2(closer.seen[0].text.startsWith(expected), qPrintable(closer.seen[0].text));
     QVERIFY(closer.seen[0].text.endsWith(u'.'));
     QCOMPARE(closer.seen[0].icon, QMessageBox::Warning);

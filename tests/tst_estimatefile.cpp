@@ -1,6 +1,7 @@
 // The estimate file on its own: exact values, the refusals with their
 // messages, the texts in another locale, and the inputs the fuzzer found.
 #include "QuelmarEstimateCheck.h"
+#include "QuelmarEstimateFields.h"
 #include "QuelmarEstimateFile.h"
 #include "QuelmarJsonEdit.h"
 
@@ -119,6 +120,8 @@ private slots:
     void isoDates_data();
     void isoDates();
     void keepsEveryValueExactly();
+    void keepsEveryField_data();
+    void keepsEveryField();
     void refusesText_data();
     void refusesText();
     void refusesValues_data();
@@ -223,6 +226,42 @@ void TestEstimateFile::keepsEveryValueExactly()
     // Numbers do not depend on any locale: floats are texts with a point.
     QVERIFY(json.contains("\"EfficiencyFactor\": \"0.6\""));
     QVERIFY(json.contains("\"EndOfScaleDt\": [\n            \"+250000-07-01\",\n            \"0\"\n        ]"));
+}
+
+void TestEstimateFile::keepsEveryField_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("kept");
+    int index = 0;
+    for (const QuelmarTest::TEstimateField &field : QuelmarTest::EstimateFields())
+        QTest::newRow(qPrintable(field.name)) << index++ << field.kept;
+}
+
+// Each field of the lists that the file keeps changes its text, reads back and
+// is named by the comparison; the guard flags are in no file.
+void TestEstimateFile::keepsEveryField()
+{
+    QFETCH(int, index);
+    QFETCH(bool, kept);
+    const TEstimate sample = Sample();
+    TEstimate changed = QuelmarTest::WithFieldChanged(sample, index);
+    // The mode is one of two: the other flag follows.
+    if (changed.state.Calibrating != sample.state.Calibrating || changed.state.Simulating != sample.state.Simulating) {
+        changed.state.Calibrating = !sample.state.Calibrating;
+        changed.state.Simulating = !sample.state.Simulating;
+    }
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    const QByteArray json = EstimateToJson(changed);
+    if (!kept) {
+        QCOMPARE(json, EstimateToJson(sample));
+        QCOMPARE(EstimateDifference(sample, changed), QString());
+        return;
+    }
+    QVERIFY(json != EstimateToJson(sample));
+    QVERIFY(SameEstimate(EstimateFromJson(json), changed));
+    const QString difference = EstimateDifference(sample, changed);
+    QVERIFY2(difference == name || difference.startsWith(name + u'.') || (name.endsWith(QLatin1String("Simulating")) && difference == QLatin1String("state.Calibrating")),
+             qPrintable(difference));
 }
 
 void TestEstimateFile::refusesText_data()

@@ -3,11 +3,16 @@
 #include "QuelmarDates.h"
 #include "QuelmarErrors.h"
 #include "QuelmarGuard.h"
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
+#include "QuelmarSaveFile.h"
 #include "QuelmarText.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <bit>
@@ -66,6 +71,8 @@ private slots:
     void power();
     void workdaysScaleGrowth_data();
     void workdaysScaleGrowth();
+    void totalWorkdays_data();
+    void totalWorkdays();
 
     void msecs_data();
     void msecs();
@@ -91,12 +98,16 @@ private slots:
     void globalSettings();
     void intToStr_data();
     void intToStr();
+    void percentages_data();
+    void percentages();
     void formatFTE_data();
     void formatFTE();
     void strToFloatAccepts_data();
     void strToFloatAccepts();
     void strToFloatRejects_data();
     void strToFloatRejects();
+    void writeFileAtomically_data();
+    void writeFileAtomically();
 };
 
 // ---- numbers ---------------------------------------------------------------
@@ -343,6 +354,44 @@ void TestHelpers::workdaysScaleGrowth()
     QFETCH(qint32, total);
     QFETCH(qint32, scale);
     QCOMPARE(GrownWorkdaysScale(total), scale);
+}
+
+void TestHelpers::totalWorkdays_data()
+{
+    QTest::addColumn<qint32>("days");
+    QTest::addColumn<float>("fte");
+    QTest::addColumn<float>("factor");
+    QTest::addColumn<qint32>("workdays");
+
+    // Up to 6 days every day counts, up to 13 all but 2, up to 20 all but 4;
+    // from 21 on the efficiency factor gives the share.
+    QTest::newRow("1 day") << 1 << 3.0f << 0.6f << 3;
+    QTest::newRow("6 days") << 6 << 3.0f << 0.6f << 18;
+    QTest::newRow("7 days, 2 off") << 7 << 3.0f << 0.6f << 15;
+    QTest::newRow("13 days") << 13 << 3.0f << 0.6f << 33;
+    QTest::newRow("14 days, 4 off") << 14 << 3.0f << 0.6f << 30;
+    QTest::newRow("20 days") << 20 << 3.0f << 0.6f << 48;
+    QTest::newRow("21 days, the factor") << 21 << 3.0f << 0.6f << 38; // 37.8
+    QTest::newRow("93 days, 30 FTE: the start-up's") << 93 << 30.0f << 0.6f << 1674;
+    QTest::newRow("0 days, the factor") << 0 << 3.0f << 0.6f << 0;
+    QTest::newRow("negative days, the factor") << -10 << 3.0f << 0.5f << -15;
+    // Half a workday rounds to the even one.
+    QTest::newRow("2.5 rounds down") << 5 << 0.5f << 0.6f << 2;
+    QTest::newRow("3.5 rounds up") << 1 << 3.5f << 0.6f << 4;
+    QTest::newRow("a hair below 3.5") << 7 << 0.7f << 0.6f << 3; // 5 × 0.7f
+    QTest::newRow("beyond 32 bits") << 2147483647 << 1e9f << 0.6f << 2147483647;
+    QTest::newRow("below 32 bits") << -2147483647 - 1 << 1e9f << 0.6f << -2147483647 - 1;
+    QTest::newRow("no number") << 30 << std::numeric_limits<float>::quiet_NaN() << 0.6f << 0;
+    QTest::newRow("infinite") << 30 << std::numeric_limits<float>::infinity() << 0.6f << 2147483647;
+}
+
+void TestHelpers::totalWorkdays()
+{
+    QFETCH(qint32, days);
+    QFETCH(float, fte);
+    QFETCH(float, factor);
+    QFETCH(qint32, workdays);
+    QCOMPARE(TotalWorkdaysFor(days, fte, factor), workdays);
 }
 
 // ---- dates -----------------------------------------------------------------
@@ -686,6 +735,31 @@ void TestHelpers::intToStr()
     QCOMPARE(IntToStr(n), expected);
 }
 
+void TestHelpers::percentages_data()
+{
+    QTest::addColumn<qint64>("percentage");
+    QTest::addColumn<QString>("shown");  // the window and the report
+    QTest::addColumn<QString>("spoken"); // assistive technologies
+
+    QTest::newRow("zero") << qint64(0) << "0%"
+                          << "0 %";
+    QTest::newRow("80") << qint64(80) << "80%"
+                        << "80 %";
+    QTest::newRow("a fall") << qint64(-40) << "-40%"
+                            << "-40 %";
+    QTest::newRow("below 32 bits") << qint64(-2147483648LL) - 100 << "-2147483748%"
+                                   << "-2147483748 %";
+}
+
+void TestHelpers::percentages()
+{
+    QFETCH(qint64, percentage);
+    QFETCH(QString, shown);
+    QFETCH(QString, spoken);
+    QCOMPARE(ShownPercentage(percentage), shown);
+    QCOMPARE(SpokenPercentage(percentage), spoken);
+}
+
 void TestHelpers::formatFTE_data()
 {
     QTest::addColumn<float>("value");
@@ -862,5 +936,48 @@ void TestHelpers::guardFlag()
 }
 
 QTEST_GUILESS_MAIN(TestHelpers)
+
+// ---- files -----------------------------------------------------------------
+
+void TestHelpers::writeFileAtomically_data()
+{
+    QTest::addColumn<QString>("name"); // in a fresh folder that holds "old" (a file) and "folder"
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("a new file") << "new" << true;
+    QTest::newRow("over a file") << "old" << true;
+    QTest::newRow("in a folder that is not there") << "gone/new" << false;
+    QTest::newRow("over a folder") << "folder" << false;
+}
+
+// The bytes land whole, or nothing changes and the reason is given.
+void TestHelpers::writeFileAtomically()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QFile old(dir.filePath(QStringLiteral("old")));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old bytes") == 9);
+    old.close();
+    const QByteArray bytes = QByteArray(100000, 'x') + "end";
+
+    const QString path = dir.filePath(name);
+    const QString reason = WriteFileAtomically(path, bytes);
+    QCOMPARE(reason.isEmpty(), written);
+    if (written) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+    QFile back(dir.filePath(QStringLiteral("old")));
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), name == QLatin1String("old") ? bytes : QByteArray("old bytes"));
+    // No new file is left beside the others.
+    QStringList expected{QStringLiteral("folder"), QStringLiteral("old")};
+    if (name == QLatin1String("new"))
+        expected.insert(1, name);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name), expected);
+}
 
 #include "tst_helpers.moc"

@@ -57,6 +57,31 @@ std::optional<double> MarkRow(TTrackBar *bar, qreal ratio)
     return (left->first + left->second + 1) / 2.0;
 }
 
+// Where a value stands along a vertical bar, in device pixels from the top,
+// worked out from the groove's ends as a bar of the same size paints them (Min
+// at the top end, Max at the bottom end) rather than from the bar's own
+// geometry, which the painting uses.
+double RowOfValue(const TTrackBar *bar, qreal ratio, double value)
+{
+    TTrackBar probe;
+    probe.SetOrientation(bar->Orientation());
+    probe.SetMin(bar->Min());
+    probe.SetMax(bar->Max());
+    probe.setPalette(bar->palette());
+    probe.resize(bar->size());
+    probe.SetValue((bar->Min() + bar->Max()) / 2);
+    const QImage image = Drawn(&probe, ratio);
+    const int column = image.width() / 2;
+    const QRgb window = bar->palette().color(QPalette::Window).rgb();
+    int top = 0;
+    while (top < image.height() && image.pixelColor(column, top).rgb() == window)
+        ++top;
+    int end = image.height();
+    while (end > top && image.pixelColor(column, end - 1).rgb() == window)
+        --end;
+    return top + (end - top) * (value - bar->Min()) / (bar->Max() - bar->Min());
+}
+
 QString Description(QWidget *control)
 {
     return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
@@ -122,7 +147,7 @@ void TestMarks::markStandsAtTheCalibratedValue()
     p.simulate(p.find<Quelmar::TCheckBox>(slider + "LockCB"), p.find<Quelmar::TCheckBox>(partner + "LockCB"));
     QCOMPARE(bar->Mark(), std::optional(bar->Value()));
 
-    const double expected = std::round(bar->PositionOfValue(calibrated) * ratio);
+    const double expected = std::round(RowOfValue(bar, ratio, calibrated));
     p.move(bar, calibrated > 50 ? 10.0f : 90.0f);
     QCOMPARE(MarkRow(bar, ratio), std::optional(expected));
 
@@ -179,7 +204,7 @@ void TestMarks::markKeepsTheCalibratedQuantityOnAMovedScale()
     session(p);
     QVERIFY(bar->Mark());
     QVERIFY2(std::abs(double(*bar->Mark()) - expected) < 0.01, qPrintable(QString::number(*bar->Mark())));
-    QCOMPARE(MarkRow(bar, 1), std::optional(std::round(bar->PositionOfValue(expected))));
+    QCOMPARE(MarkRow(bar, 1), std::optional(std::round(RowOfValue(bar, 1, expected))));
 
     // Reset brings the scale back, and the mark to where the thumb then stands.
     TProgram::click(p.main->ResetBtn);
@@ -300,7 +325,7 @@ void TestMarks::grooveFillsFromTheBottomUp()
     const QImage image = Drawn(bar, 1);
     const int column = bar->width() / 2;
     const QColor highlight = bar->palette().color(QPalette::Highlight);
-    const double thumb = bar->PositionOfValue(value);
+    const double thumb = RowOfValue(bar, 1, value);
     const int bottom = bar->height() - TTrackBar::kThumbLength / 2 - 2;
     const int top = TTrackBar::kThumbLength / 2 + 2;
     for (int y = top; y <= bottom; ++y) {

@@ -112,6 +112,8 @@ void AnswerFileDialog(const QString &path, QString *suggested = nullptr)
 } // namespace
 
 Q_DECLARE_METATYPE(TSession)
+using TEstimateChange = std::function<void(Quelmar::TEstimate &)>;
+Q_DECLARE_METATYPE(TEstimateChange)
 
 class TestReport : public QObject {
     Q_OBJECT
@@ -127,6 +129,8 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
     }
 
+    void factsOfAnEstimate_data();
+    void factsOfAnEstimate();
     void figuresOfAScriptedSession_data();
     void figuresOfAScriptedSession();
     void calibrationModeReportsTheCalibration();
@@ -161,6 +165,103 @@ private:
 
     QTemporaryDir m_dir;
 };
+
+void TestReport::factsOfAnEstimate_data()
+{
+    QTest::addColumn<TEstimateChange>("change");
+    QTest::addColumn<QStringList>("lines"); // the mode, the locks and the note
+    QTest::addColumn<TRows>("table");
+
+    // clang-format off
+    QTest::newRow("simulation: time and scope moved, a hair more FTE")
+        << TEstimateChange{} << QStringList{"Mode: Simulation", "Locked: Quality, Resources", ""}
+        << TRows{{"Start date", "3/1/2024", "3/1/2024", "0 days"},
+                 {"End date", "6/1/2024", "5/13/2024", "-19 days"},
+                 {"Duration", "93 days", "74 days", "-19 days"},
+                 {"Scope", "100%", "80%", "-20%"},
+                 {"Quality", "40%", "45%", "+5%"},
+                 {"Quality description", "Very good", "Good", ""},
+                 {"Resources low", "0.0 FTE", "2.0 FTE", "+2.0 FTE"},
+                 {"Resources total", "30.0 FTE", "30.0 FTE", "0.0 FTE"},
+                 {"Resources high", "30.0 FTE", "29.5 FTE", "-0.5 FTE"},
+                 {"Approx. total workdays", "1674 workdays", "1332 workdays", "-342 workdays"}};
+    QTest::newRow("simulation: one day later, every lock")
+        << TEstimateChange([](Quelmar::TEstimate &e) {
+               e.state.DateSelectedDt = double(Day(2024, 6, 2));
+               e.state.PT_ProjectDuration = 94;
+               e.controls.TimeLockCB = e.controls.ScopeLockCB = true;
+           })
+        << QStringList{"Mode: Simulation", "Locked: Time, Scope, Quality, Resources", ""}
+        << TRows{{"Start date", "3/1/2024", "3/1/2024", "0 days"},
+                 {"End date", "6/1/2024", "6/2/2024", "+1 day"},
+                 {"Duration", "93 days", "94 days", "+1 day"}};
+    QTest::newRow("calibration: the values being set on both sides")
+        << TEstimateChange([](Quelmar::TEstimate &e) {
+               e.state.Calibrating = true;
+               e.state.Simulating = false;
+               e.controls.QualityLockCB = e.controls.ResourcesLockCB = false;
+           })
+        << QStringList{"Mode: Calibration", "Locked: none", "In calibration mode the values being set are the calibration."}
+        << TRows{{"Start date", "3/1/2024", "3/1/2024", "0 days"},
+                 {"End date", "5/13/2024", "5/13/2024", "0 days"},
+                 {"Duration", "74 days", "74 days", "0 days"},
+                 {"Scope", "80%", "80%", "0%"},
+                 {"Quality", "45%", "45%", "0%"},
+                 {"Quality description", "Good", "Good", ""},
+                 {"Resources low", "2.0 FTE", "2.0 FTE", "0.0 FTE"},
+                 {"Resources total", "30.0 FTE", "30.0 FTE", "0.0 FTE"},
+                 {"Resources high", "29.5 FTE", "29.5 FTE", "0.0 FTE"},
+                 {"Approx. total workdays", "1332 workdays", "1332 workdays", "0 workdays"}};
+    // clang-format on
+}
+
+// The report's words and table come from the estimate alone: no window.
+void TestReport::factsOfAnEstimate()
+{
+    QFETCH(TEstimateChange, change);
+    QFETCH(QStringList, lines);
+    QFETCH(TRows, table);
+    Quelmar::SetFormatSettings(Quelmar::TFormatSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+
+    Quelmar::TEstimate e;
+    Quelmar::TEstimationState &s = e.state;
+    s.Simulating = true;
+    s.CalibratedFromDateDt = double(Day(2024, 3, 1));
+    s.CalibratedDateSelectedDt = double(Day(2024, 6, 1));
+    s.CalibratedProjectDuration = 93;
+    s.CalibratedScopePercentage = 100;
+    s.CalibratedQualityPercentage = 40;
+    s.CalibratedQualityDescription = QStringLiteral("Very good");
+    s.CalibratedResourcesHiFTE = s.CalibratedResourcesInFTE = 30;
+    s.EfficiencyFactor = 0.6f;
+    // The start date edit's time of day is no part of the date.
+    e.controls.ProjectStartDE.value = double(Day(2024, 3, 1)) + 0.75;
+    s.DateSelectedDt = double(Day(2024, 5, 13));
+    s.PT_ProjectDuration = 74;
+    s.PT_ScopePercentage = 80;
+    s.PT_QualityPercentage = 45;
+    s.QualityDescription = QStringLiteral("Good");
+    s.ResourcesLowFTE = 2;
+    s.PT_ResourcesTotalFTE = 30.04f;
+    s.ResourcesHiFTE = 29.5f;
+    s.TotalWorkdays = 1332;
+    e.controls.QualityLockCB = e.controls.ResourcesLockCB = true;
+    if (change)
+        change(e);
+
+    const Quelmar::TReportLabels labels{"Calibration", "Simulation", "Time", "Scope", "Quality", "Resources"};
+    const Quelmar::TReportFacts facts = Quelmar::ReportFacts(e, labels, QStringLiteral("/plans/q3.quelmar"), kExportedAt);
+    QCOMPARE(facts.title, QStringLiteral("Quelmar Basic estimate report"));
+    QVERIFY2(facts.exported.startsWith(QLatin1String("Exported: 3/1/2024 2:35")), qPrintable(facts.exported));
+    QCOMPARE(facts.file, QStringLiteral("Estimate: q3.quelmar"));
+    QCOMPARE((QStringList{facts.mode, facts.locks, facts.note}), lines);
+    TRows rows;
+    for (const Quelmar::TReportRow &row : facts.rows)
+        rows << QStringList{row.parameter, row.calibrated, row.current, row.difference};
+    QCOMPARE(rows.size(), 10);
+    for (qsizetype i = 0; i < table.size(); ++i)
+        QCOMPARE(rows[i], table[i]);
+}
 
 void TestReport::figuresOfAScriptedSession_data()
 {

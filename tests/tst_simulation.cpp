@@ -1,5 +1,6 @@
 // Simulation: the mode switch, the locks, the triangle and the propagation of
 // a slider move to the other unlocked parameter, the limits and Reset.
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarTestSupport.h"
 
@@ -48,8 +49,28 @@ private slots:
     void usersEndDateMovesTheTriangle_data();
     void usersEndDateMovesTheTriangle();
     void figuresFromMidDecember();
+    void solvedValueOnItsLimitStaysInside_data();
+    void solvedValueOnItsLimitStaysInside();
+    void endDateBeforeTheStartChangesNothing_data();
+    void endDateBeforeTheStartChangesNothing();
+    void resetBringsBackTheMiddleOfTheRange();
+    void timeSliderDatesHoldNoHours_data();
+    void timeSliderDatesHoldNoHours();
 
 private:
+    // A time slider value that selects that duration, other than the one the
+    // program positions the slider at for it.
+    float otherValueSelecting(std::int32_t duration) const
+    {
+        const std::int64_t start = fm->ProjectStartDE->Date();
+        const double scale = fm->State().EndOfScaleDt;
+        const float positioned = Quelmar::TimeSliderValueForDuration(start, scale, duration, 0, 100);
+        for (float value = 0; value <= 100; value += 0.0625f) {
+            if (value != positioned && Quelmar::DurationFromDates(Quelmar::EndDateFromTimeSlider(start, scale, value, 0, 100), start) == duration)
+                return value;
+        }
+        return positioned;
+    }
     TCheckBox *lock(const QString &parameter) const { return program->find<TCheckBox>(parameter + QStringLiteral("LockCB")); }
     void unlock(const QStringList &parameters) const
     {
@@ -574,6 +595,118 @@ void TestSimulation::figuresFromMidDecember()
     TProgram::pickDate(fm->ProjectEndDE, QDate(2027, 6, 30));
     verify({"ScopePercentageEd=100%", "ProjectEndDE=3/16/2027", "DurationEd=91", "TotalWorkdaysEd=1638",
             "EndOfScaleEd=4/15/2027", "TimeTb=25", "ScopeTB=0"});
+}
+
+void TestSimulation::solvedValueOnItsLimitStaysInside_data()
+{
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<std::int32_t>("before");  // a duration first, away from the limit
+    QTest::addColumn<std::int32_t>("onLimit"); // the duration that solves the partner onto its limit
+
+    // 100 × 93 / 93 days: the scope of exactly 100 %.
+    QTest::newRow("scope solved to exactly 100 %") << "Scope" << 83 << 93;
+    // 30 FTE − 1674 / 56 days of progress leave 0.36 %: a quality of exactly 0 %.
+    QTest::newRow("quality solved to exactly 0 %") << "Quality" << 66 << 56;
+}
+
+// A solved value on its limit is inside it: the time the user moved is not
+// solved again from the limit, and its slider stays where the user put it.
+void TestSimulation::solvedValueOnItsLimitStaysInside()
+{
+    QFETCH(QString, partner);
+    QFETCH(std::int32_t, before);
+    QFETCH(std::int32_t, onLimit);
+
+    unlock({QStringLiteral("Time"), partner});
+    program->move(fm->TimeTb, otherValueSelecting(before));
+    QCOMPARE(program->state().PT_ProjectDuration, before);
+    const float value = otherValueSelecting(onLimit);
+    program->move(fm->TimeTb, value);
+
+    const auto &s = program->state();
+    QCOMPARE(s.PT_ProjectDuration, onLimit);
+    QCOMPARE(partner == QLatin1String("Scope") ? s.PT_ScopePercentage : s.PT_QualityPercentage,
+             partner == QLatin1String("Scope") ? 100 : 0);
+    QCOMPARE(Bits(fm->TimeTb->Value()), Bits(value));
+}
+
+void TestSimulation::endDateBeforeTheStartChangesNothing_data()
+{
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<float>("moved"); // the partner's slider, before the date
+
+    QTest::newRow("resources solved the time") << "Resources" << 40.0f;
+    QTest::newRow("scope solved the time") << "Scope" << 30.0f;
+    QTest::newRow("quality solved the time") << "Quality" << 75.0f;
+}
+
+// In simulation an end date before the start is ignored: it stays shown, and
+// every figure, slider and text stays as it was, to the bit.
+void TestSimulation::endDateBeforeTheStartChangesNothing()
+{
+    QFETCH(QString, partner);
+    QFETCH(float, moved);
+
+    unlock({QStringLiteral("Time"), partner});
+    program->move(program->find<TTrackBar>(partner + (partner == QLatin1String("Time") ? "Tb" : "TB")), moved);
+    const Quelmar::TEstimate before = fm->Capture();
+    const QStringList state = StateText(program->state());
+
+    TProgram::pickDate(fm->ProjectEndDE, QDate(2024, 2, 20));
+    QCOMPARE(fm->ProjectEndDE->date(), QDate(2024, 2, 20));
+    Quelmar::TEstimate after = fm->Capture();
+    after.controls.ProjectEndDE = before.controls.ProjectEndDE;
+    QCOMPARE(Quelmar::EstimateDifference(before, after), QString());
+    QCOMPARE(StateText(program->state()), state);
+}
+
+// The middle of the range that a reading of the slider after a widened range
+// moved comes back with Reset, as the calibration took it.
+void TestSimulation::resetBringsBackTheMiddleOfTheRange()
+{
+    TProgram::typeAndTab(fm->ResourcesLowEd, QStringLiteral("10"));
+    program->move(fm->ResourcesTB, 50);
+    program->move(fm->TimeTb, 70);
+    unlock({QStringLiteral("Time"), QStringLiteral("Resources")});
+    const float calibrated = program->state().CalibratedResourcesMiddleFTE;
+    QCOMPARE(calibrated, 20.0f);
+    program->move(fm->TimeTb, 0); // widens the low end to 6.0
+    program->move(fm->ResourcesTB, 30);
+    QVERIFY(program->state().ResourcesMiddleFTE != calibrated);
+    QVERIFY(fm->ResourcesMiddleEd->text() != QLatin1String("20.0"));
+
+    TProgram::click(fm->ResetBtn);
+    QCOMPARE(Bits(program->state().ResourcesMiddleFTE), Bits(calibrated));
+    QCOMPARE(fm->ResourcesMiddleEd->text(), QStringLiteral("20.0"));
+}
+
+void TestSimulation::timeSliderDatesHoldNoHours_data()
+{
+    QTest::addColumn<QStringList>("unlocked"); // none: calibration
+    QTest::addColumn<float>("resources");      // the resources slider first, in simulation pushing the scale out
+
+    QTest::newRow("calibration") << QStringList{} << 0.0f;
+    QTest::newRow("simulation, scope follows") << QStringList{"Time", "Scope"} << 0.0f;
+    QTest::newRow("simulation, the scale pushed out") << QStringList{"Time", "Resources"} << 40.0f;
+}
+
+// Wherever the time slider stands, the end date it sets is a whole day: the
+// edit and the state hold no hidden hours.
+void TestSimulation::timeSliderDatesHoldNoHours()
+{
+    QFETCH(QStringList, unlocked);
+    QFETCH(float, resources);
+
+    if (!unlocked.isEmpty())
+        unlock(unlocked);
+    program->move(fm->ResourcesTB, resources);
+    for (const float value : {99.9f, 87.5f, 67.0f, 50.3f, 33.0f, 12.25f, 1.0f}) {
+        program->move(fm->TimeTb, value);
+        const auto &s = program->state();
+        const QString where = QStringLiteral("at %1: %2").arg(double(value)).arg(s.DateSelectedDt, 0, 'f', 6);
+        QVERIFY2(s.DateSelectedDt == std::trunc(s.DateSelectedDt), qPrintable(where));
+        QVERIFY2(fm->ProjectEndDE->Value() == s.DateSelectedDt, qPrintable(where));
+    }
 }
 
 QTEST_MAIN(TestSimulation)

@@ -226,7 +226,7 @@ private:
             return found;
         return CheckText(QStringLiteral("state.PT_ScopePercentage"), IntToStr(s.PT_ScopePercentage),
                          QStringLiteral("controls.ScopePercentageEd"), c.ScopePercentageEd,
-                         IntToStr(s.PT_ScopePercentage) + QLatin1Char('%'));
+                         ShownPercentage(s.PT_ScopePercentage));
     }
 
     QString quality() const
@@ -240,7 +240,7 @@ private:
             return found;
         if (QString found = CheckText(QStringLiteral("state.PT_QualityPercentage"), IntToStr(s.PT_QualityPercentage),
                                       QStringLiteral("controls.QualityPercentageEd"), c.QualityPercentageEd,
-                                      IntToStr(s.PT_QualityPercentage) + QLatin1Char('%'));
+                                      ShownPercentage(s.PT_QualityPercentage));
             !found.isEmpty())
             return found;
         return CheckText(QStringLiteral("state.QualityDescription"), Shown(s.QualityDescription),

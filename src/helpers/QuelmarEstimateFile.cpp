@@ -2,6 +2,7 @@
 
 #include "QuelmarDates.h"
 #include "QuelmarEstimateCheck.h"
+#include "QuelmarSaveFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -82,103 +82,76 @@ QString Excerpt(const QString &text)
     return Quoted(shown);
 }
 
-// The field list, once for the writer, the reader and the comparison. E is
-// TEstimate or const TEstimate; the visitor gets each member under its name.
+// One field of the state, as its kind keeps it.
+template <typename V, typename T>
+void StateField(V &v, const char *name, T &value, TStateKind kind)
+{
+    using Type = std::remove_const_t<T>;
+    if constexpr (std::is_same_v<Type, bool>) {
+        if (kind != TStateKind::Guard)
+            v.boolean(name, value);
+    } else if constexpr (std::is_same_v<Type, std::int32_t>) {
+        if (kind == TStateKind::LockCount)
+            v.integer(name, value, 0, 4);
+        else
+            v.integer(name, value);
+    } else if constexpr (std::is_same_v<Type, float>) {
+        v.single(name, value, kind == TStateKind::Position);
+    } else if constexpr (std::is_same_v<Type, double>) {
+        if (kind == TStateKind::Real)
+            v.real(name, value);
+        else
+            v.date(name, value, kind == TStateKind::StartDate ? kEditDates : kAnyDate);
+    } else {
+        static_assert(std::is_same_v<Type, QString>);
+        v.text(name, value, TTextKind::Edit);
+    }
+}
+
+// One control's object, with the members its kind keeps.
+template <typename V, typename T>
+void ControlField(V &v, T &field, TControlKind kind)
+{
+    using Type = std::remove_const_t<T>;
+    if constexpr (std::is_same_v<Type, TSliderControl>) {
+        v.single("value", field.value, true);
+        v.boolean("enabled", field.enabled);
+    } else if constexpr (std::is_same_v<Type, float>) {
+        v.single("value", field, true);
+    } else if constexpr (std::is_same_v<Type, TDateControl>) {
+        v.date("date", field.value, kind == TControlKind::StartDate ? kEditDates : kAnyDate);
+        v.boolean("enabled", field.enabled);
+    } else if constexpr (std::is_same_v<Type, bool>) {
+        v.boolean(kind == TControlKind::Lock ? "checked" : "visible", field);
+    } else if constexpr (std::is_same_v<Type, TRangeControl>) {
+        v.text("text", field.text, TTextKind::Edit);
+        v.boolean("enabled", field.enabled);
+    } else {
+        static_assert(std::is_same_v<Type, QString>);
+        v.text("text", field,
+               kind == TControlKind::WholeNumber ? TTextKind::WholeNumber
+                   : kind == TControlKind::Line  ? TTextKind::Any
+                                                 : TTextKind::Edit);
+    }
+}
+
+// The file's members from the field lists, once for the writer, the reader and
+// the comparison. E is TEstimate or const TEstimate; the visitor gets each
+// member under its name.
 template <typename E, typename V>
 void VisitEstimate(E &e, V &v)
 {
-    auto &s = e.state;
-    auto &c = e.controls;
     v.object("locale", [&] {
         v.text("decimalSeparator", e.settings.decimalSeparator, TTextKind::Separator);
         v.text("shortDateFormat", e.settings.shortDateFormat, TTextKind::Pattern);
     });
     v.object("state", [&] {
-        v.boolean("Calibrating", s.Calibrating);
-        v.boolean("Simulating", s.Simulating);
-        v.integer("NumberOfLocks", s.NumberOfLocks, 0, 4);
-        v.date("EndOfScaleDt", s.EndOfScaleDt, kAnyDate);
-        v.integer("PT_ProjectDuration", s.PT_ProjectDuration);
-        v.date("DateSelectedDt", s.DateSelectedDt, kAnyDate);
-        v.integer("CalibratedProjectDuration", s.CalibratedProjectDuration);
-        v.date("CalibratedDateSelectedDt", s.CalibratedDateSelectedDt, kAnyDate);
-        v.date("CalibratedFromDateDt", s.CalibratedFromDateDt, kEditDates);
-        v.date("CalibratedToDateDt", s.CalibratedToDateDt, kAnyDate);
-        v.single("CalibratedTimePosition", s.CalibratedTimePosition, true);
-        v.integer("PT_ScopePercentage", s.PT_ScopePercentage);
-        v.integer("CalibratedScopePercentage", s.CalibratedScopePercentage);
-        v.single("CalibratedScopePosition", s.CalibratedScopePosition, true);
-        v.integer("PT_QualityPercentage", s.PT_QualityPercentage);
-        v.text("QualityDescription", s.QualityDescription, TTextKind::Edit);
-        v.integer("CalibratedQualityPercentage", s.CalibratedQualityPercentage);
-        v.text("CalibratedQualityDescription", s.CalibratedQualityDescription, TTextKind::Edit);
-        v.single("CalibratedQualityPosition", s.CalibratedQualityPosition, true);
-        v.single("ResourcesLowFTE", s.ResourcesLowFTE);
-        v.single("ResourcesHiFTE", s.ResourcesHiFTE);
-        v.single("ResourcesMiddleFTE", s.ResourcesMiddleFTE);
-        v.single("ResourcesQualityPart", s.ResourcesQualityPart);
-        v.single("ResourcesProgressPart", s.ResourcesProgressPart);
-        v.single("ResourcesProgressPercentage", s.ResourcesProgressPercentage);
-        v.single("PT_ResourcesTotalFTE", s.PT_ResourcesTotalFTE);
-        v.single("CalibratedResourcesLowFTE", s.CalibratedResourcesLowFTE);
-        v.single("CalibratedResourcesHiFTE", s.CalibratedResourcesHiFTE);
-        v.single("CalibratedResourcesMiddleFTE", s.CalibratedResourcesMiddleFTE);
-        v.single("CalibratedResourcesInFTE", s.CalibratedResourcesInFTE);
-        v.single("CalibratedBudgetPosition", s.CalibratedBudgetPosition, true);
-        v.integer("TotalWorkdays", s.TotalWorkdays);
-        v.integer("TotalWorkdaysHigh", s.TotalWorkdaysHigh);
-        v.single("EfficiencyFactor", s.EfficiencyFactor);
-        v.real("PT_CalibrationFactorReal", s.PT_CalibrationFactorReal);
+        ForEachStateField(e.state, [&](const char *name, auto &value, TStateKind kind) { StateField(v, name, value, kind); });
     });
     v.object("controls", [&] {
-        const auto slider = [&](const char *name, auto &control) {
-            v.object(name, [&] {
-                v.single("value", control.value, true);
-                v.boolean("enabled", control.enabled);
-            });
-        };
-        const auto dateEdit = [&](const char *name, auto &control, const TDateRange &range) {
-            v.object(name, [&] {
-                v.date("date", control.value, range);
-                v.boolean("enabled", control.enabled);
-            });
-        };
-        const auto rangeEdit = [&](const char *name, auto &control) {
-            v.object(name, [&] {
-                v.text("text", control.text, TTextKind::Edit);
-                v.boolean("enabled", control.enabled);
-            });
-        };
-        const auto checkBox = [&](const char *name, auto &checked) {
-            v.object(name, [&] { v.boolean("checked", checked); });
-        };
-        const auto shows = [&](const char *name, auto &text, TTextKind kind) {
-            v.object(name, [&] { v.text("text", text, kind); });
-        };
-        slider("TimeTb", c.TimeTb);
-        slider("ScopeTB", c.ScopeTB);
-        slider("QualityTB", c.QualityTB);
-        slider("ResourcesTB", c.ResourcesTB);
-        v.object("TotalWorkdaysTB", [&] { v.single("value", c.TotalWorkdaysTB, true); });
-        dateEdit("ProjectStartDE", c.ProjectStartDE, kEditDates);
-        dateEdit("ProjectEndDE", c.ProjectEndDE, kAnyDate);
-        checkBox("TimeLockCB", c.TimeLockCB);
-        checkBox("ScopeLockCB", c.ScopeLockCB);
-        checkBox("QualityLockCB", c.QualityLockCB);
-        checkBox("ResourcesLockCB", c.ResourcesLockCB);
-        v.object("QualityPanel", [&] { v.boolean("visible", c.QualityPanelVisible); });
-        rangeEdit("ResourcesLowEd", c.ResourcesLowEd);
-        rangeEdit("ResourcesHighEd", c.ResourcesHighEd);
-        shows("EndOfScaleEd", c.EndOfScaleEd, TTextKind::Edit);
-        shows("DurationEd", c.DurationEd, TTextKind::Edit);
-        shows("ScopePercentageEd", c.ScopePercentageEd, TTextKind::Edit);
-        shows("QualityPercentageEd", c.QualityPercentageEd, TTextKind::Edit);
-        shows("QualityQualityEd", c.QualityQualityEd, TTextKind::Edit);
-        shows("ResourcesMiddleEd", c.ResourcesMiddleEd, TTextKind::Edit);
-        shows("ResourcesTotalFTEEd", c.ResourcesTotalFTEEd, TTextKind::Edit);
-        shows("TotalWorkdaysEd", c.TotalWorkdaysEd, TTextKind::Edit);
-        shows("TotalWorkdaysHighLb", c.TotalWorkdaysHighLb, TTextKind::WholeNumber);
-        shows("UserInfoLb", c.UserInfoLb, TTextKind::Any);
+        ForEachControlField(e.controls, [&](const char *name, auto &field, TControlKind kind) {
+            v.object(name, [&] { ControlField(v, field, kind); });
+        });
     });
 }
 
@@ -568,38 +541,46 @@ private:
     QStringList m_path;
 };
 
-// ---- The comparison: every value's bits and every text in one row of bytes ----
+// ---- The comparison: every value's bits and every text as a row of bytes ----
 
 class TFingerprint {
 public:
-    QByteArray bytes;
+    // Each member's path and bytes, in the order of the lists.
+    QList<std::pair<QString, QByteArray>> members;
 
-    void object(const char *, const std::function<void()> &body) { body(); }
-    void boolean(const char *, bool value) { raw(value); }
-    void integer(const char *, std::int32_t value, std::int32_t = 0, std::int32_t = 0) { raw(value); }
-    void single(const char *, float value, bool = false) { raw(std::bit_cast<std::uint32_t>(value)); }
-    void real(const char *, double value) { raw(std::bit_cast<std::uint64_t>(value)); }
-    void date(const char *, TDate value, const TDateRange &) { raw(std::bit_cast<std::uint64_t>(value)); }
-    void text(const char *, const QString &value, TTextKind)
+    void object(const char *name, const std::function<void()> &body)
     {
-        raw(value.size());
-        bytes.append(reinterpret_cast<const char *>(value.utf16()), value.size() * qsizetype(sizeof(char16_t)));
+        m_path.append(QString::fromLatin1(name));
+        body();
+        m_path.removeLast();
+    }
+    void boolean(const char *name, bool value) { raw(name, value); }
+    void integer(const char *name, std::int32_t value, std::int32_t = 0, std::int32_t = 0) { raw(name, value); }
+    void single(const char *name, float value, bool = false) { raw(name, std::bit_cast<std::uint32_t>(value)); }
+    void real(const char *name, double value) { raw(name, std::bit_cast<std::uint64_t>(value)); }
+    void date(const char *name, TDate value, const TDateRange &) { raw(name, std::bit_cast<std::uint64_t>(value)); }
+    void text(const char *name, const QString &value, TTextKind)
+    {
+        members.append({path(name), QByteArray(reinterpret_cast<const char *>(value.utf16()), value.size() * qsizetype(sizeof(char16_t)))});
     }
 
 private:
+    QString path(const char *name) const { return (m_path + QStringList{QString::fromLatin1(name)}).join(u'.'); }
     template <typename T>
-    void raw(T value)
+    void raw(const char *name, T value)
     {
-        bytes.append(reinterpret_cast<const char *>(&value), qsizetype(sizeof value));
+        members.append({path(name), QByteArray(reinterpret_cast<const char *>(&value), qsizetype(sizeof value))});
     }
+
+    QStringList m_path;
 };
 
-QByteArray Fingerprint(const TEstimate &e)
+QList<std::pair<QString, QByteArray>> Fingerprint(const TEstimate &e)
 {
     TFingerprint print;
-    print.bytes.reserve(1024);
+    print.members.reserve(128);
     VisitEstimate(e, print);
-    return print.bytes;
+    return print.members;
 }
 
 QByteArray HashOf(const QByteArray &bytes)
@@ -717,6 +698,17 @@ bool SameEstimate(const TEstimate &a, const TEstimate &b)
     return Fingerprint(a) == Fingerprint(b);
 }
 
+QString EstimateDifference(const TEstimate &a, const TEstimate &b)
+{
+    const auto first = Fingerprint(a);
+    const auto second = Fingerprint(b);
+    for (qsizetype i = 0; i < first.size(); ++i) {
+        if (first[i].second != second[i].second)
+            return first[i].first;
+    }
+    return {};
+}
+
 TEstimate InLocale(const TEstimate &estimate, const TFormatSettings &settings)
 {
     TEstimate out = estimate;
@@ -783,23 +775,8 @@ void WriteEstimateFile(const QString &path, const TEstimate &estimate, TFileStam
     } catch (const EEstimateFileError &error) {
         Fail(QStringLiteral("the estimate holds a value that the file cannot keep (%1)").arg(error.message()));
     }
-    QSaveFile file(path);
-    // Unbuffered: a write that a full disk cuts short shows in its count, and
-    // the next one gives the system's reason. Qt's buffered flush reports the
-    // short write as success and the commit would replace the old file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Fail(file.errorString());
-    for (qint64 written = 0; written < json.size();) {
-        const qint64 count = file.write(json.constData() + written, json.size() - written);
-        if (count <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            Fail(reason);
-        }
-        written += count;
-    }
-    if (!file.commit())
-        Fail(file.errorString());
+    if (const QString reason = WriteFileAtomically(path, json); !reason.isEmpty())
+        Fail(reason);
     // A write by someone else after the commit shows in the hash.
     if (stamp) {
         *stamp = StampWithoutHash(QFileInfo(path));

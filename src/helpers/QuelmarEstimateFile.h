@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <type_traits>
+
 namespace Quelmar {
 
 // The file's identity: a later minor version only adds members, which this
@@ -36,16 +38,114 @@ struct TRangeControl {
     bool enabled = true;
 };
 
-struct TEstimateControls {
-    TSliderControl TimeTb, ScopeTB, QualityTB, ResourcesTB;
-    float TotalWorkdaysTB = 0;
-    TDateControl ProjectStartDE, ProjectEndDE;
-    bool TimeLockCB = false, ScopeLockCB = false, QualityLockCB = false, ResourcesLockCB = false; // checked
-    bool QualityPanelVisible = true;
-    TRangeControl ResourcesLowEd, ResourcesHighEd;
-    QString EndOfScaleEd, DurationEd, ScopePercentageEd, QualityPercentageEd, QualityQualityEd, ResourcesMiddleEd,
-        ResourcesTotalFTEEd, TotalWorkdaysEd, TotalWorkdaysHighLb, UserInfoLb;
+// What a field of the controls holds, which fixes its type and how the file
+// writes and checks it.
+enum class TControlKind {
+    Slider,      // TSliderControl: the value, 0 to 100, and the enabled state
+    Bar,         // float: a bar's value, 0 to 100
+    StartDate,   // TDateControl within the years the date edits show
+    EndDate,     // TDateControl: any day the program reaches
+    Lock,        // bool: checked
+    Panel,       // bool: visible (a panel starts visible)
+    RangeEdit,   // TRangeControl: the text as typed and the enabled state
+    Shown,       // QString: a read-only edit's text
+    WholeNumber, // QString: a label that shows a whole number
+    Line,        // QString: a label's text of any length
 };
+
+template <TControlKind K>
+struct TControlType {
+    static_assert(K == TControlKind::Shown || K == TControlKind::WholeNumber || K == TControlKind::Line);
+    using Type = QString;
+};
+template <>
+struct TControlType<TControlKind::Slider> {
+    using Type = TSliderControl;
+};
+template <>
+struct TControlType<TControlKind::Bar> {
+    using Type = float;
+};
+template <>
+struct TControlType<TControlKind::StartDate> {
+    using Type = TDateControl;
+};
+template <>
+struct TControlType<TControlKind::EndDate> {
+    using Type = TDateControl;
+};
+template <>
+struct TControlType<TControlKind::Lock> {
+    using Type = bool;
+};
+template <>
+struct TControlType<TControlKind::Panel> {
+    using Type = bool;
+};
+template <>
+struct TControlType<TControlKind::RangeEdit> {
+    using Type = TRangeControl;
+};
+
+// The one list of what the file keeps of the controls, in order: the field,
+// and the control of the main window it is read from, which names it in the
+// file. The struct, the file, the window's capture and restore and every
+// comparison are made from it.
+// clang-format off
+#define QUELMAR_ESTIMATE_CONTROLS(X) \
+    X(Slider, TimeTb, TimeTb) \
+    X(Slider, ScopeTB, ScopeTB) \
+    X(Slider, QualityTB, QualityTB) \
+    X(Slider, ResourcesTB, ResourcesTB) \
+    X(Bar, TotalWorkdaysTB, TotalWorkdaysTB) \
+    X(StartDate, ProjectStartDE, ProjectStartDE) \
+    X(EndDate, ProjectEndDE, ProjectEndDE) \
+    X(Lock, TimeLockCB, TimeLockCB) \
+    X(Lock, ScopeLockCB, ScopeLockCB) \
+    X(Lock, QualityLockCB, QualityLockCB) \
+    X(Lock, ResourcesLockCB, ResourcesLockCB) \
+    X(Panel, QualityPanelVisible, QualityPanel) \
+    X(RangeEdit, ResourcesLowEd, ResourcesLowEd) \
+    X(RangeEdit, ResourcesHighEd, ResourcesHighEd) \
+    X(Shown, EndOfScaleEd, EndOfScaleEd) \
+    X(Shown, DurationEd, DurationEd) \
+    X(Shown, ScopePercentageEd, ScopePercentageEd) \
+    X(Shown, QualityPercentageEd, QualityPercentageEd) \
+    X(Shown, QualityQualityEd, QualityQualityEd) \
+    X(Shown, ResourcesMiddleEd, ResourcesMiddleEd) \
+    X(Shown, ResourcesTotalFTEEd, ResourcesTotalFTEEd) \
+    X(Shown, TotalWorkdaysEd, TotalWorkdaysEd) \
+    X(WholeNumber, TotalWorkdaysHighLb, TotalWorkdaysHighLb) \
+    X(Line, UserInfoLb, UserInfoLb)
+// clang-format on
+
+// A field's value before anything is read into it.
+template <TControlKind K>
+typename TControlType<K>::Type InitialControl()
+{
+    if constexpr (K == TControlKind::Panel)
+        return true;
+    else
+        return {};
+}
+
+struct TEstimateControls {
+#define QUELMAR_CONTROL_MEMBER(kind, member, control) \
+    TControlType<TControlKind::kind>::Type member = InitialControl<TControlKind::kind>();
+    QUELMAR_ESTIMATE_CONTROLS(QUELMAR_CONTROL_MEMBER)
+#undef QUELMAR_CONTROL_MEMBER
+};
+
+// Calls f(name, field, kind) for every field in the order of the list, with the
+// name of its control; C is TEstimateControls or const TEstimateControls.
+template <typename C, typename F>
+void ForEachControlField(C &controls, F &&f)
+{
+    static_assert(std::is_same_v<std::remove_const_t<C>, TEstimateControls>);
+#define QUELMAR_CONTROL_VISIT(kind, member, control) f(#control, controls.member, TControlKind::kind);
+    QUELMAR_ESTIMATE_CONTROLS(QUELMAR_CONTROL_VISIT)
+#undef QUELMAR_CONTROL_VISIT
+}
 
 // One estimate as a file keeps it. The guard flags of the state are not kept:
 // they are False between two events. The texts are those of the locale named
@@ -90,6 +190,9 @@ TEstimate EstimateFromJson(const QByteArray &json, QJsonObject *whole = nullptr)
 
 // Every value, bit for bit, and every text the same.
 bool SameEstimate(const TEstimate &a, const TEstimate &b);
+// The first field, as the file names it ("state.PT_ScopePercentage",
+// "controls.TimeTb.value"), whose bits or text differ; empty when none does.
+QString EstimateDifference(const TEstimate &a, const TEstimate &b);
 
 // The estimate with the texts that show numbers and dates written in another
 // locale: a range edit's text that is a number there gets the new decimal

@@ -94,6 +94,16 @@ QString IntToStr(std::int64_t n)
     return QString::number(static_cast<qlonglong>(n));
 }
 
+QString ShownPercentage(std::int64_t percentage)
+{
+    return IntToStr(percentage) + QLatin1Char('%');
+}
+
+QString SpokenPercentage(std::int64_t percentage)
+{
+    return IntToStr(percentage) + QStringLiteral(" %");
+}
+
 QString FormatFTE(float value, const QString &decimalSeparator)
 {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);

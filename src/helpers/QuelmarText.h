@@ -26,6 +26,11 @@ QString FourDigitYearPattern(const QString &pattern);
 // Decimal digits with a leading "-" when negative, no grouping.
 QString IntToStr(std::int64_t n);
 
+// A percentage as the window and the report show it: "80%".
+QString ShownPercentage(std::int64_t percentage);
+// A percentage as assistive technologies read it: "80 %".
+QString SpokenPercentage(std::int64_t percentage);
+
 // Fixed-point text with one decimal, rounded half away from zero on the exact
 // binary value, the given decimal separator, no grouping; "INF", "-INF",
 // "NAN", "-NAN" for the values that have no digits.
