@@ -25,6 +25,7 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
     SetSliderReadings();
     FormCreate(this);
     m_document = new TQuelmarDocument(*this);
+    AddUndoItems();
     AddReportItems();
 }
 

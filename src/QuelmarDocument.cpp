@@ -128,6 +128,7 @@ bool TQuelmarDocument::OpenFile(const QString &path)
     }
     m_window.Restore(InLocale(estimate, FormatSettings()));
     belongTo(absolute, m_window.Capture());
+    emit EstimateReplaced();
     return true;
 }
 
@@ -181,6 +182,7 @@ bool TQuelmarDocument::SaveTo(const QString &path)
         return false;
     }
     belongTo(absolute, estimate);
+    emit EstimateSaved();
     return true;
 }
 
