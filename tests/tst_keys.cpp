@@ -185,11 +185,15 @@ void TestKeys::shortcutsWorkFromEveryControl()
     for (QAction *action : p.main->actions()) {
         if (action->shortcuts().isEmpty())
             continue;
-        names << Plain(action->text());
+        // Undo and Redo without the step they name.
+        const QString name = Plain(action->text());
+        names << (name.startsWith(QLatin1String("Undo ")) || name.startsWith(QLatin1String("Redo ")) ? name.left(4) : name);
         actions << action;
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        // Undo and Redo as they are with steps to undo and redo.
+        action->setEnabled(true);
     }
-    for (const char *expected : {"Open", "Save", "Save As", "Quit", "Export Report", "Print"})
+    for (const char *expected : {"Open", "Save", "Save As", "Quit", "Export Report", "Print", "Undo", "Redo"})
         QVERIFY2(names.contains(QLatin1String(expected)), expected);
 
     QStringList missed;
