@@ -5,7 +5,9 @@
 //   - one slider event with its full propagation for each of the twelve
 //     pairings, and drags of 100 steps with real mouse events;
 //   - peak memory (the peak resident set) of fresh processes, as a ratio;
-//   - saving an estimate to a file and opening it in another window.
+//   - saving an estimate to a file and opening it in another window;
+//   - what recording a step adds to a slider event, an undo and a redo, and
+//     the memory of a step.
 // The cold runs start this program again with "--child program" or
 // "--child label"; each child reports its start-up time and peak memory.
 #include "QuelmarApplication.h"
@@ -16,6 +18,7 @@
 #include "QuelmarTestSupport.h"
 #include "QuelmarText.h"
 #include "QuelmarTrackBar.h"
+#include "QuelmarUndo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,6 +29,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -338,6 +343,58 @@ void SaveAndOpen()
                 Median(write), Median(own));
 }
 
+// A slider event as the user's move, which records a step, against the same
+// move by the program's setter, which records none; undo and redo of one
+// step; the heap that a thousand steps take.
+void UndoAndRedo()
+{
+    constexpr int kEvents = 2000;
+    auto program = Simulating(Scope, Time);
+    TQuelmarMainFm &fm = *program->main;
+    TTrackBar *slider = fm.ScopeTB;
+    std::vector<double> user, plain, undo, redo;
+    for (int i = 0; i < kEvents + 100; ++i) {
+        const float value = i % 2 ? 11 : 10;
+        QElapsedTimer timer;
+        timer.start();
+        if (i % 4 < 2)
+            slider->UserSetValue(value);
+        else
+            slider->SetValue(value);
+        const double us = double(timer.nsecsElapsed()) / 1e3;
+        if (i >= 100)
+            (i % 4 < 2 ? user : plain).push_back(us);
+    }
+    Quelmar::TStepHistory &history = fm.History();
+    for (int i = 0; i < kEvents; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!history.Undo())
+            std::exit(1);
+        undo.push_back(double(timer.nsecsElapsed()) / 1e3);
+        timer.restart();
+        if (!history.Redo())
+            std::exit(1);
+        redo.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
+    std::printf("a slider event in simulation (median of %d): as the user's move, which records a step, %.1f us; by the "
+                "program's setter %.1f us\n",
+                kEvents / 2, Median(user), Median(plain));
+    std::printf("  undo of a step %.1f us (slowest %.1f us), redo %.1f us (slowest %.1f us)\n", Median(undo),
+                *std::max_element(undo.begin(), undo.end()), Median(redo), *std::max_element(redo.begin(), redo.end()));
+
+    // A fresh window, its history filled to the limit and beyond by moves of
+    // two sliders in turn.
+    auto fresh = Simulating(Scope, Time);
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    const int steps = Quelmar::TStepHistory::kStepLimit;
+    for (int i = 0; i < steps; ++i)
+        fresh->main->ScopeTB->UserSetValue(float(i % 2 ? 10 + i % 50 : 70 - i % 50));
+    const std::size_t heapAfter = mallinfo2().uordblks;
+    std::printf("  %d steps kept, %.0f bytes of heap a step\n", fresh->main->History().Count(),
+                double(heapAfter - heapBefore) / steps);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -359,5 +416,7 @@ int main(int argc, char **argv)
         Drags();
     if (only.isEmpty() || only == "save-open")
         SaveAndOpen();
+    if (only.isEmpty() || only == "undo")
+        UndoAndRedo();
     return 0;
 }

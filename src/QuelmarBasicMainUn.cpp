@@ -7,6 +7,7 @@
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 #include "QuelmarTexts.h"
+#include "QuelmarUndo.h"
 #include "QuelmarVersion.h"
 
 #include <QEvent>
@@ -32,6 +33,8 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
 TQuelmarMainFm::~TQuelmarMainFm()
 {
     unbindEvents();
+    // No step is read from a window half gone.
+    delete m_history;
 }
 
 void TQuelmarMainFm::bindEvents()

@@ -81,6 +81,9 @@ class TEstimateStep final : public TStep {
 public:
     TEstimateStep(TEstimateHistory &history, const QObject *origin, TShared before, TShared after, int session);
 
+    const TShared &After() const { return m_after; }
+    void SetAfter(TShared after) { m_after = std::move(after); }
+
 protected:
     void apply(bool after) override;
     void takeIn(const TStep &later) override;
@@ -137,7 +140,8 @@ protected:
 
 private:
     // A user action that changed the estimate is a step; a refused range or
-    // an error that changed nothing beyond the texts typed adds none.
+    // an error that changed nothing beyond the texts typed adds none, and the
+    // texts it left belong to the step before, so that a redo gives them back.
     void record(QObject *origin)
     {
         TShared now = std::make_shared<const TEstimate>(m_window.Capture());
@@ -149,6 +153,8 @@ private:
         if (!SameEstimate(typed, *now)) {
             const int session = SessionFor(origin);
             Push(std::make_unique<TEstimateStep>(*this, origin, m_baseline, now, session));
+        } else if (auto *last = static_cast<TEstimateStep *>(LastStep()); last && last->After() == m_baseline) {
+            last->SetAfter(now);
         }
         m_baseline = std::move(now);
     }

@@ -156,6 +156,7 @@ private slots:
     void realShortcutFromTheStartDate();
     void realCalendarKeys();
     void realDragStoppedByABox();
+    void realUndoKeys();
 };
 
 void TestKeys::shortcutsWorkFromEveryControl_data()
@@ -533,6 +534,32 @@ void TestKeys::realDragStoppedByABox()
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("'1.5' is not a valid floating point value.")});
     QCOMPARE(bar->Value(), 0.0f);
     QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("30,0"));
+}
+
+// Ctrl+Z, Ctrl+Shift+Z and, where the platform has it, Ctrl+Y typed on the X
+// server's keyboard with the focus in "Project start": a move of the scope
+// undone and done again, the date edit as it was.
+void TestKeys::realUndoKeys()
+{
+    if (!RealInput())
+        QSKIP("needs an X server and xdotool");
+    TProgram p;
+    Settle(p.main.get());
+    QTRY_COMPARE(QApplication::focusWidget(), p.main->ProjectStartDE);
+    p.move(p.main->ScopeTB, 20);
+    const QStringList moved = Picture(*p.main);
+    QStringList redoKeys{QStringLiteral("ctrl+shift+z")};
+    if (QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys << QStringLiteral("ctrl+y");
+    for (const QString &redo : redoKeys) {
+        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+        QTRY_COMPARE(p.state().PT_ScopePercentage, 100);
+        QVERIFY(Xdotool({QStringLiteral("key"), redo}));
+        QTRY_COMPARE(p.state().PT_ScopePercentage, 80);
+        QCOMPARE(Picture(*p.main), moved);
+    }
+    QCOMPARE(QApplication::focusWidget(), p.main->ProjectStartDE);
+    QCOMPARE(p.main->ProjectStartDE->text(), QStringLiteral("3/1/2024"));
 }
 
 QTEST_MAIN(TestKeys)

@@ -198,7 +198,8 @@ void TestUndo::nothingChangedAddsNoStep_data()
 }
 
 // An action that changes nothing but the text typed adds no step: the Undo
-// item still names the step before it.
+// item still names the step before it, and a redo of that step gives the
+// text as the action left it.
 void TestUndo::nothingChangedAddsNoStep()
 {
     QFETCH(TDo, action);
@@ -215,6 +216,13 @@ void TestUndo::nothingChangedAddsNoStep()
         QCOMPARE(boxes.seen.first().text, box);
     QCOMPARE(p.main->History().Count(), 1);
     QCOMPARE(UndoName(p), name);
+    // What it left of the texts comes back with a redo of the step before,
+    // once the user has left the edit (a text that is no number stays there).
+    p.main->setFocus(Qt::OtherFocusReason);
+    const Quelmar::TEstimate now = p.main->Capture();
+    QVERIFY(p.main->History().Undo());
+    QVERIFY(p.main->History().Redo());
+    QVERIFY(Quelmar::SameEstimate(p.main->Capture(), now));
 }
 
 // The keys on one slider are one step while it keeps the focus; once it

@@ -172,6 +172,14 @@ void TStepHistory::Push(std::unique_ptr<TStep> step)
     stack().push(step.release());
 }
 
+TStep *TStepHistory::LastStep() const
+{
+    if (!m_stack || m_stack->index() == 0 || m_stack->index() != m_stack->count())
+        return nullptr;
+    // Every command of the stack is a step that this history pushed.
+    return static_cast<TStep *>(const_cast<QUndoCommand *>(m_stack->command(m_stack->index() - 1)));
+}
+
 void TStepHistory::Clear()
 {
     closeSession();

@@ -71,6 +71,8 @@ public:
     int SessionFor(QObject *origin);
     // Records a step that is done.
     void Push(std::unique_ptr<TStep> step);
+    // The step done last, where none has been undone since; else none.
+    TStep *LastStep() const;
     // A new history, as when a file is opened.
     void Clear();
     // The estimate as it is now is the saved one.
