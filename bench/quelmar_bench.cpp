@@ -365,6 +365,16 @@ void UndoAndRedo()
         if (i >= 100)
             (i % 4 < 2 ? user : plain).push_back(us);
     }
+    // The recording alone: the program's setter moves the slider, and an
+    // empty user action from it then finds the change and records it.
+    std::vector<double> record;
+    for (int i = 0; i < kEvents; ++i) {
+        slider->SetValue(i % 2 ? 21 : 20);
+        QElapsedTimer timer;
+        timer.start();
+        Quelmar::RunUserAction([] {}, slider);
+        record.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
     Quelmar::TStepHistory &history = fm.History();
     for (int i = 0; i < kEvents; ++i) {
         QElapsedTimer timer;
@@ -377,9 +387,20 @@ void UndoAndRedo()
             std::exit(1);
         redo.push_back(double(timer.nsecsElapsed()) / 1e3);
     }
+    // What the history adds to the start-up besides its two commands: one
+    // capture of the estimate.
+    std::vector<double> capture;
+    for (int i = 0; i < kEvents; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const Quelmar::TEstimate estimate = fm.Capture();
+        capture.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
+    std::printf("a capture of the estimate (median of %d): %.1f us\n", kEvents, Median(capture));
     std::printf("a slider event in simulation (median of %d): as the user's move, which records a step, %.1f us; by the "
                 "program's setter %.1f us\n",
                 kEvents / 2, Median(user), Median(plain));
+    std::printf("  recording a step alone %.1f us\n", Median(record));
     std::printf("  undo of a step %.1f us (slowest %.1f us), redo %.1f us (slowest %.1f us)\n", Median(undo),
                 *std::max_element(undo.begin(), undo.end()), Median(redo), *std::max_element(redo.begin(), redo.end()));
 

@@ -147,10 +147,17 @@ private:
         TShared now = std::make_shared<const TEstimate>(m_window.Capture());
         if (SameEstimate(*now, *m_baseline))
             return;
-        TEstimate typed = *m_baseline;
-        typed.controls.ResourcesLowEd.text = now->controls.ResourcesLowEd.text;
-        typed.controls.ResourcesHighEd.text = now->controls.ResourcesHighEd.text;
-        if (!SameEstimate(typed, *now)) {
+        const TEstimateControls &was = m_baseline->controls;
+        const TEstimateControls &is = now->controls;
+        const auto onlyTexts = [&] {
+            if (was.ResourcesLowEd.text == is.ResourcesLowEd.text && was.ResourcesHighEd.text == is.ResourcesHighEd.text)
+                return false;
+            TEstimate typed = *m_baseline;
+            typed.controls.ResourcesLowEd.text = is.ResourcesLowEd.text;
+            typed.controls.ResourcesHighEd.text = is.ResourcesHighEd.text;
+            return SameEstimate(typed, *now);
+        };
+        if (!onlyTexts()) {
             const int session = SessionFor(origin);
             Push(std::make_unique<TEstimateStep>(*this, origin, m_baseline, now, session));
         } else if (auto *last = static_cast<TEstimateStep *>(LastStep()); last && last->After() == m_baseline) {
