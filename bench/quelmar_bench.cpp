@@ -8,6 +8,8 @@
 //   - saving an estimate to a file and opening it in another window;
 //   - the recovery copy: a slider event with it armed against without, its
 //     write, and the look for copies left at start-up.
+//   - what recording a step adds to a slider event, an undo and a redo, and
+//     the memory of a step.
 // The cold runs start this program again with "--child program" or
 // "--child label"; each child reports its start-up time and peak memory.
 #include "QuelmarApplication.h"
@@ -19,6 +21,7 @@
 #include "QuelmarTestSupport.h"
 #include "QuelmarText.h"
 #include "QuelmarTrackBar.h"
+#include "QuelmarUndo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -439,6 +444,77 @@ void RecoveryCost()
         look.push_back(double(timer.nsecsElapsed()) / 1e3);
     }
     std::printf("the look for copies left at start-up, none there: %.1f us (median of %d)\n", Median(look), kWrites);
+// A slider event as the user's move, which records a step, against the same
+// move by the program's setter, which records none; undo and redo of one
+// step; the heap that a thousand steps take.
+void UndoAndRedo()
+{
+    constexpr int kEvents = 2000;
+    auto program = Simulating(Scope, Time);
+    TQuelmarMainFm &fm = *program->main;
+    TTrackBar *slider = fm.ScopeTB;
+    std::vector<double> user, plain, undo, redo;
+    for (int i = 0; i < kEvents + 100; ++i) {
+        const float value = i % 2 ? 11 : 10;
+        QElapsedTimer timer;
+        timer.start();
+        if (i % 4 < 2)
+            slider->UserSetValue(value);
+        else
+            slider->SetValue(value);
+        const double us = double(timer.nsecsElapsed()) / 1e3;
+        if (i >= 100)
+            (i % 4 < 2 ? user : plain).push_back(us);
+    }
+    // The recording alone: the program's setter moves the slider, and an
+    // empty user action from it then finds the change and records it.
+    std::vector<double> record;
+    for (int i = 0; i < kEvents; ++i) {
+        slider->SetValue(i % 2 ? 21 : 20);
+        QElapsedTimer timer;
+        timer.start();
+        Quelmar::RunUserAction([] {}, slider);
+        record.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
+    Quelmar::TStepHistory &history = fm.History();
+    for (int i = 0; i < kEvents; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!history.Undo())
+            std::exit(1);
+        undo.push_back(double(timer.nsecsElapsed()) / 1e3);
+        timer.restart();
+        if (!history.Redo())
+            std::exit(1);
+        redo.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
+    // What the history adds to the start-up besides its two commands: one
+    // capture of the estimate.
+    std::vector<double> capture;
+    for (int i = 0; i < kEvents; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const Quelmar::TEstimate estimate = fm.Capture();
+        capture.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
+    std::printf("a capture of the estimate (median of %d): %.1f us\n", kEvents, Median(capture));
+    std::printf("a slider event in simulation (median of %d): as the user's move, which records a step, %.1f us; by the "
+                "program's setter %.1f us\n",
+                kEvents / 2, Median(user), Median(plain));
+    std::printf("  recording a step alone %.1f us\n", Median(record));
+    std::printf("  undo of a step %.1f us (slowest %.1f us), redo %.1f us (slowest %.1f us)\n", Median(undo),
+                *std::max_element(undo.begin(), undo.end()), Median(redo), *std::max_element(redo.begin(), redo.end()));
+
+    // A fresh window, its history filled to the limit and beyond by moves of
+    // two sliders in turn.
+    auto fresh = Simulating(Scope, Time);
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    const int steps = Quelmar::TStepHistory::kStepLimit;
+    for (int i = 0; i < steps; ++i)
+        fresh->main->ScopeTB->UserSetValue(float(i % 2 ? 10 + i % 50 : 70 - i % 50));
+    const std::size_t heapAfter = mallinfo2().uordblks;
+    std::printf("  %d steps kept, %.0f bytes of heap a step\n", fresh->main->History().Count(),
+                double(heapAfter - heapBefore) / steps);
 }
 
 } // namespace
@@ -468,5 +544,7 @@ int main(int argc, char **argv)
         SaveAndOpen();
     if (only.isEmpty() || only == "recovery")
         RecoveryCost();
+    if (only.isEmpty() || only == "undo")
+        UndoAndRedo();
     return 0;
 }

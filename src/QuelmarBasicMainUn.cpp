@@ -7,6 +7,7 @@
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 #include "QuelmarTexts.h"
+#include "QuelmarUndo.h"
 #include "QuelmarVersion.h"
 
 #include <QEvent>
@@ -25,12 +26,15 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
     SetSliderReadings();
     FormCreate(this);
     m_document = new TQuelmarDocument(*this);
+    AddUndoItems();
     AddReportItems();
 }
 
 TQuelmarMainFm::~TQuelmarMainFm()
 {
     unbindEvents();
+    // No step is read from a window half gone.
+    delete m_history;
 }
 
 void TQuelmarMainFm::bindEvents()

@@ -13,6 +13,9 @@
 
 class TQuelmarHelpFm;
 class TQuelmarDocument;
+namespace Quelmar {
+class TStepHistory;
+}
 
 // The main window: the controls, the estimation state and every operation of
 // the tool. Each control is a member under its name (from the .ui description).
@@ -98,6 +101,8 @@ public:
 
     // The file menu, the title and the unsaved changes of the estimate.
     TQuelmarDocument &Document() const { return *m_document; }
+    // Undo and redo of the user's steps.
+    Quelmar::TStepHistory &History() const { return *m_history; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -127,6 +132,8 @@ private:
     void SetMarkTexts();
     // Export Report and Print in the file menu, with their shortcuts.
     void AddReportItems();
+    // Undo and Redo in the file menu, with their shortcuts.
+    void AddUndoItems();
     // The slider values that the program's mappings give for a quantity,
     // without moving anything.
     static float SliderValueForPercentage(const Quelmar::TTrackBar *Slider, std::int32_t Percentage);
@@ -195,5 +202,6 @@ private:
     bool m_placed = false;
     int m_handlersRunning = 0;
     TQuelmarDocument *m_document = nullptr;
+    Quelmar::TStepHistory *m_history = nullptr;
     bool m_rangeRefused = false; // the last typed range was refused
 };

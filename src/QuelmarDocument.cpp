@@ -142,6 +142,7 @@ bool TQuelmarDocument::OpenFile(const QString &path)
     }
     m_window.Restore(InLocale(estimate, FormatSettings()));
     belongTo(absolute, m_window.Capture(), stamp);
+    emit EstimateReplaced();
     return true;
 }
 
@@ -217,6 +218,7 @@ bool TQuelmarDocument::SaveTo(const QString &path)
         return false;
     }
     belongTo(absolute, estimate, stamp);
+    emit EstimateSaved();
     return true;
 }
 
@@ -255,6 +257,7 @@ bool TQuelmarDocument::OfferRecovery()
         m_recovery = std::move(left);
         m_kept = m_window.Capture();
         showTitle(true);
+        emit EstimateReplaced();
         return true;
     }
     return false;

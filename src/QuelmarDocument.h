@@ -67,6 +67,15 @@ public:
     QMenu *Menu();
     // Items of other parts of the window, below the file's own.
     void AddMenuItems(const QList<QAction *> &items) { m_moreItems += items; }
+    // The program changed the estimate where no control tells (an undo):
+    // the unsaved changes are looked at again.
+    void ChangedByProgram() { scheduleModifiedCheck(); }
+
+signals:
+    // The window holds another estimate, opened from a file.
+    void EstimateReplaced();
+    // The estimate as it is now has been saved.
+    void EstimateSaved();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

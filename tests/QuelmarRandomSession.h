@@ -10,9 +10,11 @@
 #include "QuelmarNumbers.h"
 #include "QuelmarTestSupport.h"
 #include "QuelmarTrackBar.h"
+#include "QuelmarUndo.h"
 
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QUndoStack>
 
 #include <array>
 #include <bit>
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace QuelmarTest::Random {
 
@@ -190,6 +193,8 @@ public:
         m_typed = {m_fm.ResourcesLowEd->text(), m_fm.ResourcesHighEd->text()};
         for (int i = 0; i < 4; ++i)
             m_stepTimers[std::size_t(i)] = &TTestStepTimer::InstallIn(slider(i));
+        m_undoRng = TRng(config.seed ^ 0x0d0e5ull);
+        m_settled = m_fm.Capture();
     }
 
     // Plays the event if its control is within the user's reach now; an event
@@ -418,6 +423,62 @@ public:
         return broken.isEmpty() ? QString() : broken.first();
     }
 
+    // Undo and redo at random points, decided by a stream of their own so that
+    // the session's events stay the same: k steps undone give the estimate as
+    // it was before the k-th step back, redone the estimate before the undo.
+    // The estimate before each step is the one after the event before it,
+    // where no typed range waited for its check.
+    QString checkUndo()
+    {
+        const Quelmar::TStepHistory &history = m_fm.History();
+        const int index = history.Index();
+        const QUndoCommand *top = index > 0 ? history.Stack()->command(index - 1) : nullptr;
+        if (index == m_stepBefore.size() && top != m_top && history.Count() == Quelmar::TStepHistory::kStepLimit) {
+            // The oldest step made room for a new one.
+            m_stepBefore.removeFirst();
+            m_stepBefore << m_settled;
+        }
+        if (index > m_stepBefore.size())
+            m_stepBefore << m_settled;
+        while (index > m_stepBefore.size())
+            m_stepBefore << std::nullopt; // several steps in one event
+        m_top = top;
+        const bool typed = m_fm.ResourcesLowEd->HasPendingExit() || m_fm.ResourcesHighEd->HasPendingExit();
+        m_settled = typed ? std::nullopt : std::optional(m_fm.Capture());
+        if (!m_undoRng.chance(0.03) || typed || index == 0)
+            return {};
+        const int k = m_undoRng.between(1, std::min(index, 12));
+        const std::optional<Quelmar::TEstimate> &earlier = m_stepBefore[index - k];
+        if (!earlier)
+            return {};
+        const Quelmar::TEstimate now = *m_settled;
+        QWidget *focus = m_fm.focusWidget();
+        const auto differs = [](const Quelmar::TEstimate &expected, const Quelmar::TEstimate &actual) {
+            const QString state = FirstDifference(StateText(expected.state), StateText(actual.state));
+            return !state.isEmpty() ? state
+                                    : FirstDifference(QString::fromUtf8(Quelmar::EstimateToJson(expected)).split(u'\n'),
+                                                      QString::fromUtf8(Quelmar::EstimateToJson(actual)).split(u'\n'));
+        };
+        for (int i = 0; i < k; ++i) {
+            if (!m_fm.History().Undo())
+                return QStringLiteral("undo: step %1 of %2 back not undone").arg(i + 1).arg(k);
+        }
+        if (!Quelmar::SameEstimate(m_fm.Capture(), *earlier))
+            return QStringLiteral("undo: %1 steps back, not the estimate before them: %2").arg(k).arg(differs(*earlier, m_fm.Capture()));
+        for (int i = 0; i < k; ++i) {
+            if (!m_fm.History().Redo())
+                return QStringLiteral("redo: step %1 of %2 not redone").arg(i + 1).arg(k);
+        }
+        if (!Quelmar::SameEstimate(m_fm.Capture(), now))
+            return QStringLiteral("redo: %1 steps, not the estimate before the undo: %2").arg(k).arg(differs(now, m_fm.Capture()));
+        // The user would have clicked back where a step took the focus's control away.
+        if (focus && m_fm.focusWidget() != focus)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+        m_undone += k;
+        ++m_undoChecks;
+        return {};
+    }
+
     // The parameters and locks as they stand, for a trace of the session.
     QString brief() const
     {
@@ -448,11 +509,14 @@ public:
             parts << QStringLiteral("%1 %2").arg(QLatin1String(names[i])).arg(m_counts[i]);
         return parts.join(QStringLiteral(", "))
             + QStringLiteral("; %1 slider events in simulation mode; %2 boxes answered; %3 states checked as opened, "
-                             "%4 of them written and read back; states digest %5")
+                             "%4 of them written and read back; %5 undo points, %6 steps undone and redone; states "
+                             "digest %7")
                   .arg(m_simulationMoves)
                   .arg(m_closer.seen.size())
                   .arg(m_checked)
                   .arg(m_written)
+                  .arg(m_undoChecks)
+                  .arg(m_undone)
                   .arg(m_digest, 16, 16, QLatin1Char('0'));
     }
 
@@ -977,6 +1041,12 @@ private:
     int m_simulationMoves = 0;
     int m_checked = 0; // states checked as a file opens them
     int m_written = 0; // of them, written as a file and read back
+    TRng m_undoRng{0};
+    std::optional<Quelmar::TEstimate> m_settled;           // after the last event, no range typed
+    QList<std::optional<Quelmar::TEstimate>> m_stepBefore; // before each step of the history
+    const QUndoCommand *m_top = nullptr;                   // the last step done
+    int m_undoChecks = 0;
+    int m_undone = 0;
     std::uint64_t m_digest = 0xcbf29ce484222325ull;
 };
 
@@ -995,6 +1065,8 @@ inline TFailure Replay(const TSessionConfig &config, const QList<TEvent> &events
         session.play(events[i]);
         if (QString broken = session.check(); !broken.isEmpty())
             return {i, broken};
+        if (QString broken = session.checkUndo(); !broken.isEmpty())
+            return {i, broken};
     }
     return {};
 }
@@ -1011,6 +1083,8 @@ inline TFailure RunRandom(const TSessionConfig &config, int count, QList<TEvent>
         if (trace)
             qInfo("%d. %s: %s", i + 1, qPrintable(played.last().describe()), qPrintable(session.brief()));
         if (QString broken = session.check(); !broken.isEmpty())
+            return {i, broken};
+        if (QString broken = session.checkUndo(); !broken.isEmpty())
             return {i, broken};
     }
     qInfo("%s", qPrintable(session.summary()));

@@ -153,6 +153,7 @@ private slots:
     void realShortcutFromTheStartDate();
     void realCalendarKeys();
     void realDragStoppedByABox();
+    void realUndoKeys();
 };
 
 void TestKeys::shortcutsWorkFromEveryControl_data()
@@ -182,11 +183,15 @@ void TestKeys::shortcutsWorkFromEveryControl()
     for (QAction *action : p.main->actions()) {
         if (action->shortcuts().isEmpty())
             continue;
-        names << Plain(action->text());
+        // Undo and Redo without the step they name.
+        const QString name = Plain(action->text());
+        names << (name.startsWith(QLatin1String("Undo ")) || name.startsWith(QLatin1String("Redo ")) ? name.left(4) : name);
         actions << action;
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        // Undo and Redo as they are with steps to undo and redo.
+        action->setEnabled(true);
     }
-    for (const char *expected : {"Open", "Save", "Save As", "Quit", "Export Report", "Print"})
+    for (const char *expected : {"Open", "Save", "Save As", "Quit", "Export Report", "Print", "Undo", "Redo"})
         QVERIFY2(names.contains(QLatin1String(expected)), expected);
 
     QStringList missed;
@@ -526,6 +531,32 @@ void TestKeys::realDragStoppedByABox()
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("'1.5' is not a valid floating point value.")});
     QCOMPARE(bar->Value(), 0.0f);
     QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("30,0"));
+}
+
+// Ctrl+Z, Ctrl+Shift+Z and, where the platform has it, Ctrl+Y typed on the X
+// server's keyboard with the focus in "Project start": a move of the scope
+// undone and done again, the date edit as it was.
+void TestKeys::realUndoKeys()
+{
+    if (!RealInput())
+        QSKIP("needs an X server and xdotool");
+    TProgram p;
+    Settle(p.main.get());
+    QTRY_COMPARE(QApplication::focusWidget(), p.main->ProjectStartDE);
+    p.move(p.main->ScopeTB, 20);
+    const QStringList moved = Picture(*p.main);
+    QStringList redoKeys{QStringLiteral("ctrl+shift+z")};
+    if (QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys << QStringLiteral("ctrl+y");
+    for (const QString &redo : redoKeys) {
+        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+        QTRY_COMPARE(p.state().PT_ScopePercentage, 100);
+        QVERIFY(Xdotool({QStringLiteral("key"), redo}));
+        QTRY_COMPARE(p.state().PT_ScopePercentage, 80);
+        QCOMPARE(Picture(*p.main), moved);
+    }
+    QCOMPARE(QApplication::focusWidget(), p.main->ProjectStartDE);
+    QCOMPARE(p.main->ProjectStartDE->text(), QStringLiteral("3/1/2024"));
 }
 
 QTEST_MAIN(TestKeys)

@@ -7,7 +7,7 @@ TButton::TButton(QWidget *parent) : QPushButton(parent)
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
         if (OnClick)
-            RunUserAction([&] { OnClick(this); });
+            RunUserAction([&] { OnClick(this); }, this);
     });
 }
 

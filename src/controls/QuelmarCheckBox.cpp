@@ -22,7 +22,7 @@ void TCheckBox::userToggled()
 {
     if (m_settingFromCode || !OnChange)
         return;
-    RunUserAction([&] { OnChange(this); });
+    RunUserAction([&] { OnChange(this); }, this);
 }
 
 } // namespace Quelmar

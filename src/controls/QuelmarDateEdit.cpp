@@ -94,7 +94,7 @@ void TDateEdit::takeUserDate(QDate date)
     showValue();
     if (OnChange) {
         const TGuardFlag userChange(m_userChange);
-        RunUserAction([&] { OnChange(this); });
+        RunUserAction([&] { OnChange(this); }, this);
     }
 }
 

@@ -56,7 +56,7 @@ void TFocusExit::raiseExit(QWidget *self)
     const bool pending = m_pending;
     m_entered = m_pending = false;
     if (pending && OnExit)
-        RunUserAction([&] { OnExit(self); });
+        RunUserAction([&] { OnExit(self); }, self);
 }
 
 QWidget *TFocusExit::self()

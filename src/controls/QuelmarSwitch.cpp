@@ -11,7 +11,7 @@ TSwitch::TSwitch(QWidget *parent) : QAbstractButton(parent)
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::toggled, this, [this] {
         if (OnSwitch)
-            RunUserAction([&] { OnSwitch(this); });
+            RunUserAction([&] { OnSwitch(this); }, this);
     });
 }
 

@@ -111,10 +111,12 @@ bool TTrackBar::UserSetValue(float value)
 
 bool TTrackBar::userMove(const std::function<float()> &value)
 {
-    return RunUserAction([&] {
-        CommitFocusedEdit(this);
-        SetValue(value());
-    });
+    return RunUserAction(
+        [&] {
+            CommitFocusedEdit(this);
+            SetValue(value());
+        },
+        this);
 }
 
 bool TTrackBar::UserSetQuantity(double quantity)

@@ -119,6 +119,9 @@ public:
     // out from the window, the colour halfway to the text.
     static QColor MarkColor(const QPalette &palette);
 
+    // The pointer holds the thumb or the track beside it.
+    bool IsPressed() const { return m_press != Press::None; }
+
     QSize sizeHint() const override;
 
     // The colour of the frame round a focused bar.

@@ -10,9 +10,17 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace Quelmar {
 
-bool RunUserAction(const std::function<void()> &action)
+namespace {
+
+int g_actionDepth = 0;
+std::vector<TUserActionObserver *> g_observers;
+
+bool RunCatching(const std::function<void()> &action)
 {
     try {
         action();
@@ -23,6 +31,33 @@ bool RunUserAction(const std::function<void()> &action)
         ShowErrorDialog(QString::fromLocal8Bit(error.what()));
     }
     return false;
+}
+
+} // namespace
+
+bool RunUserAction(const std::function<void()> &action, QObject *origin)
+{
+    ++g_actionDepth;
+    const bool done = RunCatching(action);
+    if (--g_actionDepth > 0 || g_observers.empty())
+        return done;
+    // A copy: an observer may go while another is told.
+    const std::vector<TUserActionObserver *> observers = g_observers;
+    for (TUserActionObserver *observer : observers) {
+        if (std::find(g_observers.begin(), g_observers.end(), observer) != g_observers.end())
+            RunCatching([&] { observer->UserActionEnded(origin); });
+    }
+    return done;
+}
+
+void AddUserActionObserver(TUserActionObserver *observer)
+{
+    g_observers.push_back(observer);
+}
+
+void RemoveUserActionObserver(TUserActionObserver *observer)
+{
+    g_observers.erase(std::remove(g_observers.begin(), g_observers.end(), observer), g_observers.end());
 }
 
 QString ErrorDialogText(const QString &message)

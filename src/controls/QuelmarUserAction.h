@@ -16,7 +16,20 @@ using TNotifyEvent = std::function<void(QObject *sender)>;
 // Runs what a user's action set off. Errors end every handler inside it and
 // stop here, where Qt delivered the action: the error dialog shows the message
 // and the program goes on with the next event. Returns false after an error.
-bool RunUserAction(const std::function<void()> &action);
+// The origin is the control or command the user acted on, where known.
+bool RunUserAction(const std::function<void()> &action, QObject *origin = nullptr);
+
+// Told when an outermost user action has ended, its boxes closed, also after
+// an error; actions nested in it (a commit of a typed range) are part of it.
+class TUserActionObserver {
+public:
+    virtual void UserActionEnded(QObject *origin) = 0;
+
+protected:
+    ~TUserActionObserver() = default;
+};
+void AddUserActionObserver(TUserActionObserver *observer);
+void RemoveUserActionObserver(TUserActionObserver *observer);
 
 // The error dialog's text: the message with a full stop appended when its last
 // character has a higher code than ".".
