@@ -6,7 +6,7 @@
 #include "QuelmarHelpUn.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
-#include "QuelmarTexts.h"
+#include "QuelmarWindowTexts.h"
 #include "QuelmarUndo.h"
 #include "QuelmarVersion.h"
 

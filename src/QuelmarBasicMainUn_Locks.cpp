@@ -1,7 +1,7 @@
 // The lock boxes: exactly two unlocked parameters can be simulated.
 #include "QuelmarBasicMainUn.h"
 
-#include "QuelmarTexts.h"
+#include "QuelmarWindowTexts.h"
 
 void TQuelmarMainFm::CheckLocksEnableSimulation()
 {

@@ -3,7 +3,7 @@
 #include "QuelmarBasicMainUn.h"
 
 #include "QuelmarText.h"
-#include "QuelmarTexts.h"
+#include "QuelmarWindowTexts.h"
 
 #include <algorithm>
 #include <cmath>

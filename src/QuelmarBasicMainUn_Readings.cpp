@@ -5,7 +5,7 @@
 
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
-#include "QuelmarTexts.h"
+#include "QuelmarWindowTexts.h"
 
 using namespace Quelmar;
 

@@ -9,7 +9,7 @@
 #include "QuelmarNumbers.h"
 #include "QuelmarSaveFile.h"
 #include "QuelmarText.h"
-#include "QuelmarTexts.h"
+#include "QuelmarWindowTexts.h"
 #include "QuelmarUserAction.h"
 
 #include <QApplication>
