@@ -7,7 +7,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 CALL_LIMIT = 2.0  # seconds that a call may take; the bus gives up after 25
 
@@ -174,4 +174,27 @@ check(any("'abc' is not a valid floating point value." in n.name for n in walk(b
 timed("closing the box", action(find(box, "OK", pyatspi.ROLE_PUSH_BUTTON), "Press"))
 wait_for("the box to close", lambda: alert() is None)
 wait_for("the focus in the high end", lambda: states(high).contains(pyatspi.STATE_FOCUSED))
+
+# Properties.GetAll, as an inspector asks it, on objects of every kind. This
+# Qt's bridge reads a second argument that GetAll does not have, and may
+# crash; the program answers it instead, with an error, and goes on.
+session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+a11y = Gio.DBusConnection.new_for_address_sync(
+    address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+inspected = (app, window, find(window, "Help", pyatspi.ROLE_PUSH_BUTTON), scope, gauge, percentage, switch, low)
+for node in inspected:
+    for interface in ("", "org.a11y.atspi.Accessible", "org.a11y.atspi.Value", "org.a11y.atspi.Component"):
+        try:
+            a11y.call_sync(node.app.bus_name, node.path, "org.freedesktop.DBus.Properties", "GetAll",
+                           GLib.Variant("(s)", (interface,)), None, Gio.DBusCallFlags.NONE, 5000, None)
+            fail("GetAll(%r) on %s went to Qt's bridge" % (interface, node.name))
+        except GLib.GError as error:
+            check("NotSupported" in error.message, "GetAll(%r) on %s: %s" % (interface, node.name, error.message))
+    check(window.name.startswith("Quelmar Basic"), "the program is gone after GetAll on " + node.name)
+value = a11y.call_sync(scope.app.bus_name, scope.path, "org.freedesktop.DBus.Properties", "Get",
+                       GLib.Variant("(ss)", ("org.a11y.atspi.Value", "CurrentValue")), None,
+                       Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+check(value == 80, "Get of the scope's value gives %r" % value)
 print("PASS")

@@ -5,9 +5,13 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
 
 #include <algorithm>
@@ -364,9 +368,60 @@ QAccessibleInterface *CreateInterface(const QString &className, QObject *object)
 
 int g_assistiveCalls = 0;
 
+// This Qt's bridge reads a property call's second argument without checking
+// that there is one: Properties.GetAll has only the interface, and its
+// answer crashes the program (reported upstream as QTBUG-107897). The guard
+// stands on the bridge's path and answers such a call itself.
+class TPropertyCallGuard : public QDBusVirtualObject {
+public:
+    explicit TPropertyCallGuard(QDBusVirtualObject *bridge) : QDBusVirtualObject(bridge), m_bridge(bridge) {}
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        try {
+            if (message.interface() == QLatin1String("org.freedesktop.DBus.Properties") && message.arguments().size() < 2) {
+                connection.send(message.createErrorReply(QDBusError::NotSupported,
+                                                         QStringLiteral("Ask for each property with Get.")));
+                return true;
+            }
+            return m_bridge && m_bridge->handleMessage(message, connection);
+        } catch (...) {
+            return false;
+        }
+    }
+
+    QString introspect(const QString &path) const override { return m_bridge ? m_bridge->introspect(path) : QString(); }
+
+private:
+    QPointer<QDBusVirtualObject> m_bridge;
+};
+
+// Puts the guard in front of Qt's bridge once the bridge is on the
+// accessibility bus; true once it stands there.
+bool GuardPropertyCalls()
+{
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible");
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected())
+        return false;
+    auto *bridge = qobject_cast<QDBusVirtualObject *>(bus.objectRegisteredAt(path));
+    if (!bridge)
+        return false;
+    if (dynamic_cast<TPropertyCallGuard *>(bridge))
+        return true;
+    auto *guard = new TPropertyCallGuard(bridge);
+    bus.unregisterObject(path);
+    if (bus.registerVirtualObject(path, guard, QDBusConnection::SubPath))
+        return true;
+    bus.registerVirtualObject(path, bridge, QDBusConnection::SubPath);
+    delete guard;
+    return true;
+}
+
 // An assistive technology's call reaches the program over the accessibility
 // bus: Qt hands it to its bridge object as a meta-call from the bus's thread,
-// and answers it before that event is done.
+// and answers it before that event is done. The same events put the guard in
+// front of the bridge.
 class TAssistiveCallScope : public QObject {
 public:
     using QObject::QObject;
@@ -374,12 +429,39 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::MetaCall || !watched->inherits("QDBusVirtualObject"))
+        if (event->type() != QEvent::MetaCall)
             return false;
-        const TAssistiveCall call;
-        watched->event(event);
-        return true;
+        if (watched->inherits("QDBusVirtualObject")) {
+            Guard();
+            const TAssistiveCall call;
+            watched->event(event);
+            return true;
+        }
+        // Qt's bridge goes on the bus while the answer that gives its
+        // connection is delivered: guarded before any call can reach it.
+        if (IsBridgeConnection(watched)) {
+            watched->event(event);
+            Guard();
+            return true;
+        }
+        return false;
     }
+
+private:
+    // Qt's own class that connects the bridge to the accessibility bus.
+    static bool IsBridgeConnection(const QObject *object)
+    {
+        const char *name = object->metaObject()->className();
+        return qstrcmp(name, "DBusConnection") == 0 || qstrcmp(name, "QAtSpiDBusConnection") == 0;
+    }
+
+    void Guard()
+    {
+        if (!m_guarded)
+            m_guarded = GuardPropertyCalls();
+    }
+
+    bool m_guarded = false;
 };
 
 } // namespace
