@@ -190,6 +190,7 @@ private slots:
     void increaseRaisesTheQuantity_data();
     void increaseRaisesTheQuantity();
     void disabledSliderTakesNoAssistiveValue();
+    void nothingPassesABox();
     void everySliderByKeyboard_data();
     void everySliderByKeyboard();
     void timeSliderSelectsWholeDays_data();
@@ -542,6 +543,39 @@ void TestAccessibility::disabledSliderTakesNoAssistiveValue()
         AfterTheCall();
         QCOMPARE(bar->Value(), before);
     }
+}
+
+// While a box is up, a value, an action or a focus move asked for on the main
+// window does nothing, as a click there does nothing: the window ends as the
+// box alone leaves it.
+void TestAccessibility::nothingPassesABox()
+{
+    const auto raiseBox = [](TProgram &p) {
+        TypeWithoutLeaving(p.main->ResourcesHighEd, QStringLiteral("abc"));
+        p.flipSwitch();
+    };
+    QStringList byBoxAlone;
+    {
+        TProgram p;
+        TBoxCloser closer;
+        raiseBox(p);
+        QCOMPARE(closer.seen.size(), 1);
+        byBoxAlone = Screen(p.main.get());
+    }
+    TProgram p;
+    TBoxCloser closer;
+    closer.onBox = [&p] {
+        Value(p.main->ScopeTB)->setCurrentValue(40.0);
+        Iface(p.main->QualityTB)->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        Iface(p.main->ResourcesTB)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        Iface(p.main->SimulationSw)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        AfterTheCall();
+    };
+    raiseBox(p);
+    QCOMPARE(closer.seen.size(), 1);
+    AfterTheCall();
+    QCOMPARE(Unfocused(Screen(p.main.get())), Unfocused(byBoxAlone));
+    QVERIFY(!p.main->ResourcesTB->hasFocus());
 }
 
 void TestAccessibility::everySliderByKeyboard_data()

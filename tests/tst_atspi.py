@@ -171,6 +171,26 @@ def alert():
 box = wait_for("the error box", alert)
 check(box.name == "Error", "the box is titled %r" % box.name)
 check(any("'abc' is not a valid floating point value." in n.name for n in walk(box)), "the box's text")
+
+# While the box is up, what a screen reader asks of the main window's controls
+# does nothing, as a click there does nothing.
+help_button = find(window, "Help", pyatspi.ROLE_PUSH_BUTTON)
+high_text = text_of(high)
+windows = [w.name for w in app if w is not None]
+timed("setting the scope behind the box", lambda: setattr(scope.queryValue(), "currentValue", 50.0))
+timed("raising the quality behind the box", action(quality, "Increase"))
+timed("toggling the switch behind the box", action(switch, "Toggle"))
+timed("pressing Help behind the box", action(help_button, "Press"))
+timed("focusing the time slider behind the box", timeline.queryComponent().grabFocus)
+timed("typing into the high end behind the box", lambda: high.queryEditableText().setTextContents("7"))
+time.sleep(1.0)
+check(text_of(percentage) == "80%", "the scope moved behind the box: " + text_of(percentage))
+check(quality.queryValue().currentValue == 40, "the quality moved behind the box")
+check(switch.name == "Mode: Calibration", "the switch flipped behind the box")
+check([w.name for w in app if w is not None] == windows, "a window opened behind the box")
+check(not states(timeline).contains(pyatspi.STATE_FOCUSED), "the time slider took the focus behind the box")
+check(text_of(high) == high_text, "the high end changed behind the box: " + text_of(high))
+check(alert() is not None, "the box closed")
 timed("closing the box", action(find(box, "OK", pyatspi.ROLE_PUSH_BUTTON), "Press"))
 wait_for("the box to close", lambda: alert() is None)
 wait_for("the focus in the high end", lambda: states(high).contains(pyatspi.STATE_FOCUSED))

@@ -46,14 +46,19 @@ void Expose(QWidget *widget, TExposed as)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
+// Whether a modal box of another window blocks the control, as it blocks a
+// click there.
+bool BlockedByBox(const QWidget *control)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != control->window();
+}
+
 // Whether a user could act on the control with the mouse now: it is enabled
 // and shown, and no modal box of another window blocks it.
 bool TakesUserInput(const QWidget *control)
 {
-    if (!control->isEnabled() || !control->isVisible())
-        return false;
-    const QWidget *modal = QApplication::activeModalWidget();
-    return !modal || modal == control->window();
+    return control->isEnabled() && control->isVisible() && !BlockedByBox(control);
 }
 
 // Runs a move that an assistive technology asked for after its call has
@@ -368,10 +373,51 @@ QAccessibleInterface *CreateInterface(const QString &className, QObject *object)
 
 int g_assistiveCalls = 0;
 
+// The widget that an object on the accessibility bus stands for, or the
+// nearest widget above it; null for the application and unknown paths.
+QWidget *WidgetAt(const QString &path)
+{
+    const QString prefix = QStringLiteral("/org/a11y/atspi/accessible/");
+    if (!path.startsWith(prefix))
+        return nullptr;
+    bool ok = false;
+    const uint id = QStringView(path).mid(prefix.size()).toUInt(&ok);
+    if (!ok)
+        return nullptr;
+    for (QAccessibleInterface *iface = QAccessible::accessibleInterface(id); iface; iface = iface->parent()) {
+        if (!iface->isValid())
+            return nullptr;
+        if (QObject *object = iface->object(); object && object->isWidgetType())
+            return static_cast<QWidget *>(object);
+    }
+    return nullptr;
+}
+
+// A call that acts on an object rather than reading it: an action, a focus
+// move, a value or text set, a caret or selection moved.
+bool Acts(const QDBusMessage &message)
+{
+    const QString interface = message.interface();
+    const QString member = message.member();
+    if (interface == QLatin1String("org.freedesktop.DBus.Properties"))
+        return member == QLatin1String("Set");
+    if (interface == QLatin1String("org.a11y.atspi.Action") || interface == QLatin1String("org.a11y.atspi.EditableText"))
+        return !member.startsWith(QLatin1String("Get"));
+    if (interface == QLatin1String("org.a11y.atspi.Component"))
+        return member == QLatin1String("GrabFocus");
+    if (interface == QLatin1String("org.a11y.atspi.Text"))
+        return member == QLatin1String("SetCaretOffset") || (member.endsWith(QLatin1String("Selection")) && member != QLatin1String("GetSelection"));
+    if (interface == QLatin1String("org.a11y.atspi.Selection"))
+        return !member.startsWith(QLatin1String("Get")) && !member.startsWith(QLatin1String("Is"));
+    return false;
+}
+
 // This Qt's bridge reads a property call's second argument without checking
 // that there is one: Properties.GetAll has only the interface, and its
 // answer crashes the program (reported upstream as QTBUG-107897). The guard
-// stands on the bridge's path and answers such a call itself.
+// stands on the bridge's path and answers such a call itself. It also keeps
+// what an assistive technology asks of a window that a modal box blocks from
+// happening, as a click there does nothing: Qt's own interfaces act at once.
 class TPropertyCallGuard : public QDBusVirtualObject {
 public:
     explicit TPropertyCallGuard(QDBusVirtualObject *bridge) : QDBusVirtualObject(bridge), m_bridge(bridge) {}
@@ -383,6 +429,15 @@ public:
                 connection.send(message.createErrorReply(QDBusError::NotSupported,
                                                          QStringLiteral("Ask for each property with Get.")));
                 return true;
+            }
+            if (Acts(message)) {
+                const QWidget *control = WidgetAt(message.path());
+                if (control && BlockedByBox(control)) {
+                    // Done nothing: a setter has no answer, the others say false.
+                    connection.send(message.member() == QLatin1String("Set") ? message.createReply()
+                                                                             : message.createReply(false));
+                    return true;
+                }
             }
             return m_bridge && m_bridge->handleMessage(message, connection);
         } catch (...) {
