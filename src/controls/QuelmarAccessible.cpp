@@ -111,15 +111,21 @@ public:
 
     // The value in the user's units; a mark's meaning follows the hint, for
     // example "calibrated at 100 %".
+    // While the bar has the focus, the description begins with the reading:
+    // a screen reader speaks the description with the focus, while this Qt
+    // carries only the bare number of the value.
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value && bar()->Reading.text)
             return bar()->Reading.text();
-        const QString own = QAccessibleWidget::text(kind);
-        if (kind != QAccessible::Description || !bar()->Mark() || !bar()->MarkText)
+        QString own = QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Description)
             return own;
-        const QString mark = bar()->MarkText();
-        return own.isEmpty() ? mark : own + QStringLiteral("; ") + mark;
+        if (bar()->Mark() && bar()->MarkText)
+            own = Joined(own, bar()->MarkText());
+        if (!bar()->hasFocus() || !bar()->Reading.text || bar()->IsDisplayOnly())
+            return own;
+        return Joined(bar()->Reading.text(), own);
     }
 
     QVariant currentValue() const override { return bar()->Quantity(); }
@@ -170,6 +176,11 @@ public:
 
 private:
     TTrackBar *bar() const { return static_cast<TTrackBar *>(widget()); }
+    static QString Joined(const QString &first, const QString &second)
+    {
+        return first.isEmpty() ? second : second.isEmpty() ? first
+                                                           : first + QStringLiteral("; ") + second;
+    }
 };
 
 class TSwitchAccessible : public QAccessibleWidget {
@@ -351,6 +362,45 @@ private:
         return left + metrics.horizontalAdvance(shown.left(offset));
     }
 };
+
+// A notification that belongs to a window and is shown anew for each text:
+// with this Qt, the bridge carries an object's new name or description to
+// assistive technologies without the text itself, and a screen reader
+// presents a notification as it shows.
+class TAnnouncement : public QAccessibleInterface {
+public:
+    explicit TAnnouncement(QWidget *window) : m_window(window) {}
+
+    void Say(const QString &text) { m_text = text; }
+
+    bool isValid() const override { return m_window; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_window ? m_window->windowHandle() : nullptr; }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return m_window ? QAccessible::queryAccessibleInterface(m_window) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? m_text : QString(); }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> m_window;
+    QString m_text;
+};
+
+constexpr char kAnnouncement[] = "quelmarAnnouncement";
 
 QAccessibleInterface *CreateInterface(const QString &className, QObject *object)
 {
@@ -540,6 +590,23 @@ void InstallAccessibleInterfaces()
 {
     QAccessible::installFactory(CreateInterface);
     qApp->installEventFilter(new TAssistiveCallScope(qApp));
+}
+
+void Announce(QWidget *control, const QString &text)
+{
+    if (!QAccessible::isActive() || text.isEmpty())
+        return;
+    QWidget *window = control->window();
+    // Qt's cache owns the interface; the window keeps its id.
+    auto *announcement = static_cast<TAnnouncement *>(
+        QAccessible::accessibleInterface(window->property(kAnnouncement).value<QAccessible::Id>()));
+    if (!announcement) {
+        announcement = new TAnnouncement(window);
+        window->setProperty(kAnnouncement, QVariant::fromValue(QAccessible::registerAccessibleInterface(announcement)));
+    }
+    announcement->Say(text);
+    QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void ExposeAsStatusLine(QLabel *label)
