@@ -84,6 +84,9 @@ try:
 
     # Calibrate: the scope at 90 %. Each slider says its value with its unit.
     press("Tab Tab", then=r"^\d+ days, ends \S+ \S+ \d{4}; Move slider")
+    # The File menu says which menu opened, and its first item.
+    press("alt+f", then=r"^notification File menu\.?$")
+    press("Escape", settle=1.0)
     press("Tab", then=r"^100 %; Move slider")
     press("Page_Down", then=r"^notification 90 %\.?$")
     press("Tab Tab Tab", then=r"^30\.0 FTE; Move slider")
