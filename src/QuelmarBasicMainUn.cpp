@@ -87,6 +87,7 @@ void TQuelmarMainFm::unbindEvents()
     for (TTrackBar *slider : findChildren<TTrackBar *>()) {
         slider->OnChange = nullptr;
         slider->MarkText = nullptr;
+        slider->Followed = nullptr;
     }
     for (TDateEdit *date : findChildren<TDateEdit *>())
         date->OnChange = date->OnExit = nullptr;

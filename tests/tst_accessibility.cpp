@@ -191,6 +191,7 @@ private slots:
     void increaseRaisesTheQuantity();
     void disabledSliderTakesNoAssistiveValue();
     void nothingPassesABox();
+    void aKeyMoveIsAnnouncedWithWhatFollowed();
     void everySliderByKeyboard_data();
     void everySliderByKeyboard();
     void timeSliderSelectsWholeDays_data();
@@ -576,6 +577,26 @@ void TestAccessibility::nothingPassesABox()
     AfterTheCall();
     QCOMPARE(Unfocused(Screen(p.main.get())), Unfocused(byBoxAlone));
     QVERIFY(!p.main->ResourcesTB->hasFocus());
+}
+
+// After a key on the focused slider, the window's notification shows with the
+// moved value in its unit and the other unlocked parameter: a screen reader
+// speaks a notification as it shows.
+void TestAccessibility::aKeyMoveIsAnnouncedWithWhatFollowed()
+{
+    TProgram p;
+    p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+    p.main->ScopeTB->setFocus();
+    QTRY_VERIFY(p.main->ScopeTB->hasFocus());
+    heard.clear();
+    QTest::keyClick(p.main->ScopeTB, Qt::Key_PageDown);
+    QStringList shown;
+    for (const THeard &h : heard) {
+        if (h.type == QAccessible::ObjectShow && !h.object)
+            shown << h.name;
+    }
+    const QString expected = Iface(p.main->ScopeTB)->text(QAccessible::Value) + QStringLiteral("; Time: ") + Iface(p.main->TimeTb)->text(QAccessible::Value);
+    QCOMPARE(shown, QStringList{expected});
 }
 
 void TestAccessibility::everySliderByKeyboard_data()
