@@ -597,6 +597,13 @@ void TestAccessibility::aKeyMoveIsAnnouncedWithWhatFollowed()
     }
     const QString expected = Iface(p.main->ScopeTB)->text(QAccessible::Value) + QStringLiteral("; Time: ") + Iface(p.main->TimeTb)->text(QAccessible::Value);
     QCOMPARE(shown, QStringList{expected});
+    // The focused slider's description begins with its reading; unfocused, the hint alone.
+    const QString reading = Iface(p.main->ScopeTB)->text(QAccessible::Value);
+    QCOMPARE(Iface(p.main->ScopeTB)->text(QAccessible::Description),
+             reading + QStringLiteral("; ") + p.main->ScopeTB->toolTip() + QStringLiteral("; calibrated at 100 %"));
+    p.main->TimeTb->setFocus();
+    QTRY_VERIFY(p.main->TimeTb->hasFocus());
+    QVERIFY(!Iface(p.main->ScopeTB)->text(QAccessible::Description).startsWith(reading));
 }
 
 void TestAccessibility::everySliderByKeyboard_data()
