@@ -1,5 +1,7 @@
 #include "QuelmarBasicMainUn.h"
 
+#include "QuelmarAccessible.h"
+
 #include "QuelmarDesktop.h"
 #include "QuelmarDocument.h"
 #include "QuelmarGuard.h"
@@ -65,10 +67,19 @@ void TQuelmarMainFm::bindEvents()
     ProjectEndDE->OnChange = bind(&TQuelmarMainFm::ProjectEndDEChange);
     ResourcesLowEd->OnExit = bind(&TQuelmarMainFm::ResourcesLowEdExit);
     ResourcesHighEd->OnExit = bind(&TQuelmarMainFm::ResourcesHighEdExit);
+    // A screen reader's user hears what the switch, a lock and Reset did when
+    // they acted on it; the switch sets the locks without a word.
+    const auto spoken = [this](auto handler, QString (TQuelmarMainFm::*said)() const) {
+        return [this, handler, said](QObject *sender) {
+            handler(sender);
+            if (const auto *control = qobject_cast<QWidget *>(sender); control && control->hasFocus())
+                Announce(this, (this->*said)());
+        };
+    };
     for (TCheckBox *lock : LockBoxes())
-        lock->OnChange = bind(&TQuelmarMainFm::LockCBChange);
-    SimulationSw->OnSwitch = bind(&TQuelmarMainFm::SimulationSwSwitch);
-    ResetBtn->OnClick = bind(&TQuelmarMainFm::ResetBtnClick);
+        lock->OnChange = spoken(bind(&TQuelmarMainFm::LockCBChange), &TQuelmarMainFm::InformationSaid);
+    SimulationSw->OnSwitch = spoken(bind(&TQuelmarMainFm::SimulationSwSwitch), &TQuelmarMainFm::ModeSaid);
+    ResetBtn->OnClick = spoken(bind(&TQuelmarMainFm::ResetBtnClick), &TQuelmarMainFm::ResetSaid);
     HelpBtn->OnClick = bind(&TQuelmarMainFm::HelpBtnClick);
 }
 
@@ -80,6 +91,7 @@ void TQuelmarMainFm::unbindEvents()
     for (TTrackBar *slider : findChildren<TTrackBar *>()) {
         slider->OnChange = nullptr;
         slider->MarkText = nullptr;
+        slider->Followed = nullptr;
     }
     for (TDateEdit *date : findChildren<TDateEdit *>())
         date->OnChange = date->OnExit = nullptr;

@@ -148,6 +148,10 @@ private:
     float TimeSliderValueSelectingDuration(std::int32_t Duration) const;
     // The sliders and the workdays bar read in the user's units.
     void SetSliderReadings();
+    // What a screen reader's user hears after a lock, the switch and Reset.
+    QString InformationSaid() const;
+    QString ModeSaid() const;
+    QString ResetSaid() const;
 
     // The change handler of the scope, quality and resources sliders.
     void ParameterSliderChange(TParameter Moved);

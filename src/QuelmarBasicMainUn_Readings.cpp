@@ -52,6 +52,19 @@ void TQuelmarMainFm::SetSliderReadings()
         [this] { return Texts::FTE(S.PT_ResourcesTotalFTE); },
         {},
     };
+    // In simulation, what the other unlocked parameters did after a move.
+    static constexpr std::array<const char *, 4> kNames{"Time", "Scope", "Quality", "Resources"};
+    for (std::size_t moved = 0; moved < m_parameters.size(); ++moved) {
+        m_parameters[moved].slider->Followed = [this, moved] {
+            QStringList followed;
+            for (std::size_t other = 0; other < m_parameters.size(); ++other) {
+                const TParameterOps &p = m_parameters[other];
+                if (other != moved && !S.Calibrating && !p.lock->IsChecked() && p.slider->Reading.text)
+                    followed << QLatin1String(kNames[other]) + QStringLiteral(": ") + p.slider->Reading.text();
+            }
+            return followed.join(QStringLiteral("; "));
+        };
+    }
     TotalWorkdaysTB->Reading = {
         [this] { return double(S.TotalWorkdays); },
         [] { return 0.0; },
@@ -62,4 +75,21 @@ void TQuelmarMainFm::SetSliderReadings()
         },
         {},
     };
+}
+
+QString TQuelmarMainFm::InformationSaid() const
+{
+    return UserInfoLb->text();
+}
+
+QString TQuelmarMainFm::ModeSaid() const
+{
+    const QString mode = S.Simulating ? QStringLiteral("Simulation mode. ") : QStringLiteral("Calibration mode. ");
+    return mode + UserInfoLb->text();
+}
+
+QString TQuelmarMainFm::ResetSaid() const
+{
+    return QStringLiteral("Calibration back: Time %1; Scope %2; Quality %3; Resources %4")
+        .arg(TimeTb->Reading.text(), ScopeTB->Reading.text(), QualityTB->Reading.text(), ResourcesTB->Reading.text());
 }

@@ -190,6 +190,8 @@ private slots:
     void increaseRaisesTheQuantity_data();
     void increaseRaisesTheQuantity();
     void disabledSliderTakesNoAssistiveValue();
+    void nothingPassesABox();
+    void aKeyMoveIsAnnouncedWithWhatFollowed();
     void everySliderByKeyboard_data();
     void everySliderByKeyboard();
     void timeSliderSelectsWholeDays_data();
@@ -542,6 +544,66 @@ void TestAccessibility::disabledSliderTakesNoAssistiveValue()
         AfterTheCall();
         QCOMPARE(bar->Value(), before);
     }
+}
+
+// While a box is up, a value, an action or a focus move asked for on the main
+// window does nothing, as a click there does nothing: the window ends as the
+// box alone leaves it.
+void TestAccessibility::nothingPassesABox()
+{
+    const auto raiseBox = [](TProgram &p) {
+        TypeWithoutLeaving(p.main->ResourcesHighEd, QStringLiteral("abc"));
+        p.flipSwitch();
+    };
+    QStringList byBoxAlone;
+    {
+        TProgram p;
+        TBoxCloser closer;
+        raiseBox(p);
+        QCOMPARE(closer.seen.size(), 1);
+        byBoxAlone = Screen(p.main.get());
+    }
+    TProgram p;
+    TBoxCloser closer;
+    closer.onBox = [&p] {
+        Value(p.main->ScopeTB)->setCurrentValue(40.0);
+        Iface(p.main->QualityTB)->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        Iface(p.main->ResourcesTB)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        Iface(p.main->SimulationSw)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        AfterTheCall();
+    };
+    raiseBox(p);
+    QCOMPARE(closer.seen.size(), 1);
+    AfterTheCall();
+    QCOMPARE(Unfocused(Screen(p.main.get())), Unfocused(byBoxAlone));
+    QVERIFY(!p.main->ResourcesTB->hasFocus());
+}
+
+// After a key on the focused slider, the window's notification shows with the
+// moved value in its unit and the other unlocked parameter: a screen reader
+// speaks a notification as it shows.
+void TestAccessibility::aKeyMoveIsAnnouncedWithWhatFollowed()
+{
+    TProgram p;
+    p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+    p.main->ScopeTB->setFocus();
+    QTRY_VERIFY(p.main->ScopeTB->hasFocus());
+    heard.clear();
+    QTest::keyClick(p.main->ScopeTB, Qt::Key_PageDown);
+    QStringList shown;
+    for (const THeard &h : heard) {
+        if (h.type == QAccessible::ObjectShow && !h.object)
+            shown << h.name;
+    }
+    const QString expected = Iface(p.main->ScopeTB)->text(QAccessible::Value) + QStringLiteral("; Time: ") + Iface(p.main->TimeTb)->text(QAccessible::Value);
+    QCOMPARE(shown, QStringList{expected});
+    // The focused slider's description begins with its reading; unfocused, the hint alone.
+    const QString reading = Iface(p.main->ScopeTB)->text(QAccessible::Value);
+    QCOMPARE(Iface(p.main->ScopeTB)->text(QAccessible::Description),
+             reading + QStringLiteral("; ") + p.main->ScopeTB->toolTip() + QStringLiteral("; calibrated at 100 %"));
+    p.main->TimeTb->setFocus();
+    QTRY_VERIFY(p.main->TimeTb->hasFocus());
+    QVERIFY(!Iface(p.main->ScopeTB)->text(QAccessible::Description).startsWith(reading));
 }
 
 void TestAccessibility::everySliderByKeyboard_data()

@@ -7,7 +7,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Gio, GLib
 
 CALL_LIMIT = 2.0  # seconds that a call may take; the bus gives up after 25
 
@@ -171,7 +171,50 @@ def alert():
 box = wait_for("the error box", alert)
 check(box.name == "Error", "the box is titled %r" % box.name)
 check(any("'abc' is not a valid floating point value." in n.name for n in walk(box)), "the box's text")
+
+# While the box is up, what a screen reader asks of the main window's controls
+# does nothing, as a click there does nothing.
+help_button = find(window, "Help", pyatspi.ROLE_PUSH_BUTTON)
+high_text = text_of(high)
+windows = [w.name for w in app if w is not None]
+timed("setting the scope behind the box", lambda: setattr(scope.queryValue(), "currentValue", 50.0))
+timed("raising the quality behind the box", action(quality, "Increase"))
+timed("toggling the switch behind the box", action(switch, "Toggle"))
+timed("pressing Help behind the box", action(help_button, "Press"))
+timed("focusing the time slider behind the box", timeline.queryComponent().grabFocus)
+timed("typing into the high end behind the box", lambda: high.queryEditableText().setTextContents("7"))
+time.sleep(1.0)
+check(text_of(percentage) == "80%", "the scope moved behind the box: " + text_of(percentage))
+check(quality.queryValue().currentValue == 40, "the quality moved behind the box")
+check(switch.name == "Mode: Calibration", "the switch flipped behind the box")
+check([w.name for w in app if w is not None] == windows, "a window opened behind the box")
+check(not states(timeline).contains(pyatspi.STATE_FOCUSED), "the time slider took the focus behind the box")
+check(text_of(high) == high_text, "the high end changed behind the box: " + text_of(high))
+check(alert() is not None, "the box closed")
 timed("closing the box", action(find(box, "OK", pyatspi.ROLE_PUSH_BUTTON), "Press"))
 wait_for("the box to close", lambda: alert() is None)
 wait_for("the focus in the high end", lambda: states(high).contains(pyatspi.STATE_FOCUSED))
+
+# Properties.GetAll, as an inspector asks it, on objects of every kind. This
+# Qt's bridge reads a second argument that GetAll does not have, and may
+# crash; the program answers it instead, with an error, and goes on.
+session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                            GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+a11y = Gio.DBusConnection.new_for_address_sync(
+    address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+inspected = (app, window, find(window, "Help", pyatspi.ROLE_PUSH_BUTTON), scope, gauge, percentage, switch, low)
+for node in inspected:
+    for interface in ("", "org.a11y.atspi.Accessible", "org.a11y.atspi.Value", "org.a11y.atspi.Component"):
+        try:
+            a11y.call_sync(node.app.bus_name, node.path, "org.freedesktop.DBus.Properties", "GetAll",
+                           GLib.Variant("(s)", (interface,)), None, Gio.DBusCallFlags.NONE, 5000, None)
+            fail("GetAll(%r) on %s went to Qt's bridge" % (interface, node.name))
+        except GLib.GError as error:
+            check("NotSupported" in error.message, "GetAll(%r) on %s: %s" % (interface, node.name, error.message))
+    check(window.name.startswith("Quelmar Basic"), "the program is gone after GetAll on " + node.name)
+value = a11y.call_sync(scope.app.bus_name, scope.path, "org.freedesktop.DBus.Properties", "Get",
+                       GLib.Variant("(ss)", ("org.a11y.atspi.Value", "CurrentValue")), None,
+                       Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+check(value == 80, "Get of the scope's value gives %r" % value)
 print("PASS")

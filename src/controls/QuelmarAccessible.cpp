@@ -5,9 +5,13 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
 
 #include <algorithm>
@@ -42,14 +46,19 @@ void Expose(QWidget *widget, TExposed as)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
+// Whether a modal box of another window blocks the control, as it blocks a
+// click there.
+bool BlockedByBox(const QWidget *control)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != control->window();
+}
+
 // Whether a user could act on the control with the mouse now: it is enabled
 // and shown, and no modal box of another window blocks it.
 bool TakesUserInput(const QWidget *control)
 {
-    if (!control->isEnabled() || !control->isVisible())
-        return false;
-    const QWidget *modal = QApplication::activeModalWidget();
-    return !modal || modal == control->window();
+    return control->isEnabled() && control->isVisible() && !BlockedByBox(control);
 }
 
 // Runs a move that an assistive technology asked for after its call has
@@ -102,15 +111,21 @@ public:
 
     // The value in the user's units; a mark's meaning follows the hint, for
     // example "calibrated at 100 %".
+    // While the bar has the focus, the description begins with the reading:
+    // a screen reader speaks the description with the focus, while this Qt
+    // carries only the bare number of the value.
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value && bar()->Reading.text)
             return bar()->Reading.text();
-        const QString own = QAccessibleWidget::text(kind);
-        if (kind != QAccessible::Description || !bar()->Mark() || !bar()->MarkText)
+        QString own = QAccessibleWidget::text(kind);
+        if (kind != QAccessible::Description)
             return own;
-        const QString mark = bar()->MarkText();
-        return own.isEmpty() ? mark : own + QStringLiteral("; ") + mark;
+        if (bar()->Mark() && bar()->MarkText)
+            own = Joined(own, bar()->MarkText());
+        if (!bar()->hasFocus() || !bar()->Reading.text || bar()->IsDisplayOnly())
+            return own;
+        return Joined(bar()->Reading.text(), own);
     }
 
     QVariant currentValue() const override { return bar()->Quantity(); }
@@ -161,6 +176,11 @@ public:
 
 private:
     TTrackBar *bar() const { return static_cast<TTrackBar *>(widget()); }
+    static QString Joined(const QString &first, const QString &second)
+    {
+        return first.isEmpty() ? second : second.isEmpty() ? first
+                                                           : first + QStringLiteral("; ") + second;
+    }
 };
 
 class TSwitchAccessible : public QAccessibleWidget {
@@ -343,6 +363,45 @@ private:
     }
 };
 
+// A notification that belongs to a window and is shown anew for each text:
+// with this Qt, the bridge carries an object's new name or description to
+// assistive technologies without the text itself, and a screen reader
+// presents a notification as it shows.
+class TAnnouncement : public QAccessibleInterface {
+public:
+    explicit TAnnouncement(QWidget *window) : m_window(window) {}
+
+    void Say(const QString &text) { m_text = text; }
+
+    bool isValid() const override { return m_window; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_window ? m_window->windowHandle() : nullptr; }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return m_window ? QAccessible::queryAccessibleInterface(m_window) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? m_text : QString(); }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> m_window;
+    QString m_text;
+};
+
+constexpr char kAnnouncement[] = "quelmarAnnouncement";
+
 QAccessibleInterface *CreateInterface(const QString &className, QObject *object)
 {
     if (className == QLatin1String(TTrackBar::staticMetaObject.className()))
@@ -364,9 +423,110 @@ QAccessibleInterface *CreateInterface(const QString &className, QObject *object)
 
 int g_assistiveCalls = 0;
 
+// The widget that an object on the accessibility bus stands for, or the
+// nearest widget above it; null for the application and unknown paths.
+QWidget *WidgetAt(const QString &path)
+{
+    const QString prefix = QStringLiteral("/org/a11y/atspi/accessible/");
+    if (!path.startsWith(prefix))
+        return nullptr;
+    bool ok = false;
+    const uint id = QStringView(path).mid(prefix.size()).toUInt(&ok);
+    if (!ok)
+        return nullptr;
+    for (QAccessibleInterface *iface = QAccessible::accessibleInterface(id); iface; iface = iface->parent()) {
+        if (!iface->isValid())
+            return nullptr;
+        if (QObject *object = iface->object(); object && object->isWidgetType())
+            return static_cast<QWidget *>(object);
+    }
+    return nullptr;
+}
+
+// A call that acts on an object rather than reading it: an action, a focus
+// move, a value or text set, a caret or selection moved.
+bool Acts(const QDBusMessage &message)
+{
+    const QString interface = message.interface();
+    const QString member = message.member();
+    if (interface == QLatin1String("org.freedesktop.DBus.Properties"))
+        return member == QLatin1String("Set");
+    if (interface == QLatin1String("org.a11y.atspi.Action") || interface == QLatin1String("org.a11y.atspi.EditableText"))
+        return !member.startsWith(QLatin1String("Get"));
+    if (interface == QLatin1String("org.a11y.atspi.Component"))
+        return member == QLatin1String("GrabFocus");
+    if (interface == QLatin1String("org.a11y.atspi.Text"))
+        return member == QLatin1String("SetCaretOffset") || (member.endsWith(QLatin1String("Selection")) && member != QLatin1String("GetSelection"));
+    if (interface == QLatin1String("org.a11y.atspi.Selection"))
+        return !member.startsWith(QLatin1String("Get")) && !member.startsWith(QLatin1String("Is"));
+    return false;
+}
+
+// This Qt's bridge reads a property call's second argument without checking
+// that there is one: Properties.GetAll has only the interface, and its
+// answer crashes the program (reported upstream as QTBUG-107897). The guard
+// stands on the bridge's path and answers such a call itself. It also keeps
+// what an assistive technology asks of a window that a modal box blocks from
+// happening, as a click there does nothing: Qt's own interfaces act at once.
+class TPropertyCallGuard : public QDBusVirtualObject {
+public:
+    explicit TPropertyCallGuard(QDBusVirtualObject *bridge) : QDBusVirtualObject(bridge), m_bridge(bridge) {}
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        try {
+            if (message.interface() == QLatin1String("org.freedesktop.DBus.Properties") && message.arguments().size() < 2) {
+                connection.send(message.createErrorReply(QDBusError::NotSupported,
+                                                         QStringLiteral("Ask for each property with Get.")));
+                return true;
+            }
+            if (Acts(message)) {
+                const QWidget *control = WidgetAt(message.path());
+                if (control && BlockedByBox(control)) {
+                    // Done nothing: a setter has no answer, the others say false.
+                    connection.send(message.member() == QLatin1String("Set") ? message.createReply()
+                                                                             : message.createReply(false));
+                    return true;
+                }
+            }
+            return m_bridge && m_bridge->handleMessage(message, connection);
+        } catch (...) {
+            return false;
+        }
+    }
+
+    QString introspect(const QString &path) const override { return m_bridge ? m_bridge->introspect(path) : QString(); }
+
+private:
+    QPointer<QDBusVirtualObject> m_bridge;
+};
+
+// Puts the guard in front of Qt's bridge once the bridge is on the
+// accessibility bus; true once it stands there.
+bool GuardPropertyCalls()
+{
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible");
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected())
+        return false;
+    auto *bridge = qobject_cast<QDBusVirtualObject *>(bus.objectRegisteredAt(path));
+    if (!bridge)
+        return false;
+    if (dynamic_cast<TPropertyCallGuard *>(bridge))
+        return true;
+    auto *guard = new TPropertyCallGuard(bridge);
+    bus.unregisterObject(path);
+    if (bus.registerVirtualObject(path, guard, QDBusConnection::SubPath))
+        return true;
+    bus.registerVirtualObject(path, bridge, QDBusConnection::SubPath);
+    delete guard;
+    return true;
+}
+
 // An assistive technology's call reaches the program over the accessibility
 // bus: Qt hands it to its bridge object as a meta-call from the bus's thread,
-// and answers it before that event is done.
+// and answers it before that event is done. The same events put the guard in
+// front of the bridge.
 class TAssistiveCallScope : public QObject {
 public:
     using QObject::QObject;
@@ -374,12 +534,39 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::MetaCall || !watched->inherits("QDBusVirtualObject"))
+        if (event->type() != QEvent::MetaCall)
             return false;
-        const TAssistiveCall call;
-        watched->event(event);
-        return true;
+        if (watched->inherits("QDBusVirtualObject")) {
+            Guard();
+            const TAssistiveCall call;
+            watched->event(event);
+            return true;
+        }
+        // Qt's bridge goes on the bus while the answer that gives its
+        // connection is delivered: guarded before any call can reach it.
+        if (IsBridgeConnection(watched)) {
+            watched->event(event);
+            Guard();
+            return true;
+        }
+        return false;
     }
+
+private:
+    // Qt's own class that connects the bridge to the accessibility bus.
+    static bool IsBridgeConnection(const QObject *object)
+    {
+        const char *name = object->metaObject()->className();
+        return qstrcmp(name, "DBusConnection") == 0 || qstrcmp(name, "QAtSpiDBusConnection") == 0;
+    }
+
+    void Guard()
+    {
+        if (!m_guarded)
+            m_guarded = GuardPropertyCalls();
+    }
+
+    bool m_guarded = false;
 };
 
 } // namespace
@@ -403,6 +590,23 @@ void InstallAccessibleInterfaces()
 {
     QAccessible::installFactory(CreateInterface);
     qApp->installEventFilter(new TAssistiveCallScope(qApp));
+}
+
+void Announce(QWidget *control, const QString &text)
+{
+    if (!QAccessible::isActive() || text.isEmpty())
+        return;
+    QWidget *window = control->window();
+    // Qt's cache owns the interface; the window keeps its id.
+    auto *announcement = static_cast<TAnnouncement *>(
+        QAccessible::accessibleInterface(window->property(kAnnouncement).value<QAccessible::Id>()));
+    if (!announcement) {
+        announcement = new TAnnouncement(window);
+        window->setProperty(kAnnouncement, QVariant::fromValue(QAccessible::registerAccessibleInterface(announcement)));
+    }
+    announcement->Say(text);
+    QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void ExposeAsStatusLine(QLabel *label)

@@ -2,6 +2,7 @@
 
 class QLabel;
 class QLineEdit;
+class QString;
 class QWidget;
 
 namespace Quelmar {
@@ -18,6 +19,11 @@ void InstallAccessibleInterfaces();
 // each new text (Qt reports every change of a label's text as a change of
 // its accessible name, as long as no fixed accessible name is set).
 void ExposeAsStatusLine(QLabel *label);
+
+// Has assistive technologies present the text at once, as a notification of
+// the control's window: what a move or a command changed besides the control
+// that has the focus. Nothing while no assistive technology listens.
+void Announce(QWidget *control, const QString &text);
 
 // Exposes a top-level widget as a window.
 void ExposeAsWindow(QWidget *window);

@@ -1,5 +1,7 @@
 #include "QuelmarMenuButton.h"
 
+#include "QuelmarAccessible.h"
+
 #include <QEvent>
 #include <QMenu>
 #include <QStyleOptionButton>
@@ -20,8 +22,13 @@ bool TMenuButton::event(QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
     case QEvent::Shortcut:
-        if (!menu() && m_buildMenu)
+        if (!menu() && m_buildMenu) {
             setMenu(m_buildMenu());
+            // A screen reader hears the first item of a menu that opens, not
+            // which menu it is.
+            connect(menu(), &QMenu::aboutToShow, this,
+                    [this] { Announce(this, text().remove(QLatin1Char('&')) + QStringLiteral(" menu")); });
+        }
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #include "QuelmarTrackBar.h"
 
+#include "QuelmarAccessible.h"
+
 #include "QuelmarFocusExit.h"
 #include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
@@ -73,7 +75,9 @@ void TTrackBar::SetValue(float value)
 
 void TTrackBar::announceValue()
 {
-    if (!QAccessible::isActive())
+    // A screen reader speaks every change of a gauge as a bare percentage;
+    // the figure it shows is read where the window shows it as text.
+    if (!QAccessible::isActive() || IsDisplayOnly())
         return;
     QAccessibleValueChangeEvent changed(this, Quantity());
     QAccessible::updateAccessibility(&changed);
@@ -111,12 +115,29 @@ bool TTrackBar::UserSetValue(float value)
 
 bool TTrackBar::userMove(const std::function<float()> &value)
 {
-    return RunUserAction(
+    const bool moved = RunUserAction(
         [&] {
             CommitFocusedEdit(this);
             SetValue(value());
         },
         this);
+    if (moved)
+        announceMove();
+    return moved;
+}
+
+// The user of the focused bar hears the moved value with its unit and what
+// followed: the value change alone carries a bare number.
+void TTrackBar::announceMove()
+{
+    if (!hasFocus() || !Reading.text)
+        return;
+    QString said = Reading.text();
+    if (Followed) {
+        if (const QString more = Followed(); !more.isEmpty())
+            said += QStringLiteral("; ") + more;
+    }
+    Announce(this, said);
 }
 
 bool TTrackBar::UserSetQuantity(double quantity)

@@ -87,6 +87,9 @@ public:
         std::function<double(float)> quantityAt;
     };
     TReading Reading;
+    // What followed a move of this bar elsewhere in the window, such as the
+    // end date that moved with the scope; empty when nothing did.
+    std::function<QString()> Followed;
     bool IsDisplayOnly() const { return Reading.quantity && !Reading.valueFor; }
     double Quantity() const;
     double LeastQuantity() const;
@@ -141,6 +144,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void announceMove();
+
     enum class Press {
         None,
         Thumb,
