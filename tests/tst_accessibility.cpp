@@ -192,6 +192,7 @@ private slots:
     void disabledSliderTakesNoAssistiveValue();
     void nothingPassesABox();
     void aKeyMoveIsAnnouncedWithWhatFollowed();
+    void undoAndRedoAreAnnounced();
     void everySliderByKeyboard_data();
     void everySliderByKeyboard();
     void timeSliderSelectsWholeDays_data();
@@ -582,6 +583,35 @@ void TestAccessibility::nothingPassesABox()
 // After a key on the focused slider, the window's notification shows with the
 // moved value in its unit and the other unlocked parameter: a screen reader
 // speaks a notification as it shows.
+// After an undo the focus may stay on a control that did not change: what
+// came back is said as a notification, as is what a redo did again.
+void TestAccessibility::undoAndRedoAreAnnounced()
+{
+    TProgram p;
+    p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+    p.main->ScopeTB->setFocus();
+    QTRY_VERIFY(p.main->ScopeTB->hasFocus());
+    QTest::keyClick(p.main->ScopeTB, Qt::Key_PageDown);
+    p.main->TimeTb->setFocus();
+    QTRY_VERIFY(p.main->TimeTb->hasFocus());
+    const auto announced = [&] {
+        QStringList shown;
+        for (const THeard &h : heard) {
+            if (h.type == QAccessible::ObjectShow && !h.object)
+                shown << h.name;
+        }
+        return shown;
+    };
+    heard.clear();
+    QTest::keyClick(p.main->TimeTb, Qt::Key_Z, Qt::ControlModifier);
+    const QStringList undone = announced();
+    QCOMPARE(undone.size(), 1);
+    QVERIFY2(undone.first().startsWith(QStringLiteral("Undone: Scope ")), qPrintable(undone.first()));
+    heard.clear();
+    QTest::keyClick(p.main->TimeTb, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(announced(), QStringList{QStringLiteral("Redone: ") + undone.first().mid(8)});
+}
+
 void TestAccessibility::aKeyMoveIsAnnouncedWithWhatFollowed()
 {
     TProgram p;

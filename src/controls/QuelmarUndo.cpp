@@ -1,5 +1,6 @@
 #include "QuelmarUndo.h"
 
+#include "QuelmarAccessible.h"
 #include "QuelmarDateEdit.h"
 #include "QuelmarTrackBar.h"
 
@@ -113,10 +114,14 @@ bool TStepHistory::step(bool back)
     if (!settle() || !m_stack || !(back ? m_stack->canUndo() : m_stack->canRedo()))
         return false;
     closeSession();
+    const QString name = back ? m_stack->undoText() : m_stack->redoText();
     if (back)
         m_stack->undo();
     else
         m_stack->redo();
+    // The focused control may not have changed: a screen reader's user hears
+    // what came back.
+    Announce(static_cast<QWidget *>(parent()), (back ? QStringLiteral("Undone: %1") : QStringLiteral("Redone: %1")).arg(name));
     return true;
 }
 
