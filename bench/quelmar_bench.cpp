@@ -444,6 +444,8 @@ void RecoveryCost()
         look.push_back(double(timer.nsecsElapsed()) / 1e3);
     }
     std::printf("the look for copies left at start-up, none there: %.1f us (median of %d)\n", Median(look), kWrites);
+}
+
 // A slider event as the user's move, which records a step, against the same
 // move by the program's setter, which records none; undo and redo of one
 // step; the heap that a thousand steps take.

@@ -8,9 +8,9 @@
 #include "QuelmarHelpUn.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
-#include "QuelmarWindowTexts.h"
 #include "QuelmarUndo.h"
 #include "QuelmarVersion.h"
+#include "QuelmarWindowTexts.h"
 
 #include <QEvent>
 

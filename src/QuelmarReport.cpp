@@ -9,8 +9,8 @@
 #include "QuelmarNumbers.h"
 #include "QuelmarSaveFile.h"
 #include "QuelmarText.h"
-#include "QuelmarWindowTexts.h"
 #include "QuelmarUserAction.h"
+#include "QuelmarWindowTexts.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -445,9 +445,11 @@ public:
         m_top = top;
         const bool typed = m_fm.ResourcesLowEd->HasPendingExit() || m_fm.ResourcesHighEd->HasPendingExit();
         m_settled = typed ? std::nullopt : std::optional(m_fm.Capture());
-        if (!m_undoRng.chance(0.03) || typed || index == 0)
+        // Each undo point writes the window back 2k times: rare enough that the
+        // sessions stay within the test command's time.
+        if (!m_undoRng.chance(0.01) || typed || index == 0)
             return {};
-        const int k = m_undoRng.between(1, std::min(index, 12));
+        const int k = m_undoRng.between(1, std::min(index, 8));
         const std::optional<Quelmar::TEstimate> &earlier = m_stepBefore[index - k];
         if (!earlier)
             return {};

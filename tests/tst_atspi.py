@@ -212,7 +212,7 @@ for node in inspected:
             fail("GetAll(%r) on %s went to Qt's bridge" % (interface, node.name))
         except GLib.GError as error:
             check("NotSupported" in error.message, "GetAll(%r) on %s: %s" % (interface, node.name, error.message))
-    check(window.name.startswith("Quelmar Basic"), "the program is gone after GetAll on " + node.name)
+    check("Quelmar Basic" in window.name, "the program is gone after GetAll on " + node.name)
 value = a11y.call_sync(scope.app.bus_name, scope.path, "org.freedesktop.DBus.Properties", "Get",
                        GLib.Variant("(ss)", ("org.a11y.atspi.Value", "CurrentValue")), None,
                        Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]

@@ -544,6 +544,8 @@ void TestKeys::realUndoKeys()
     Settle(p.main.get());
     QTRY_COMPARE(QApplication::focusWidget(), p.main->ProjectStartDE);
     p.move(p.main->ScopeTB, 20);
+    // With the unsaved-changes mark, shown after the move's event.
+    QCoreApplication::processEvents();
     const QStringList moved = Picture(*p.main);
     QStringList redoKeys{QStringLiteral("ctrl+shift+z")};
     if (QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))

@@ -143,6 +143,8 @@ void TestUndo::stepKinds()
     QFETCH(QString, name);
     TProgram p(Day(2024, 3, 1), locale);
     setUp(p);
+    // The unsaved-changes mark that the set-up earns is shown after its event.
+    QCoreApplication::processEvents();
     TStepHistory &history = p.main->History();
     const int steps = history.Count();
     const QStringList before = Picture(*p.main);
