@@ -433,15 +433,24 @@ public:
         const Quelmar::TStepHistory &history = m_fm.History();
         const int index = history.Index();
         const QUndoCommand *top = index > 0 ? history.Stack()->command(index - 1) : nullptr;
-        if (index == m_stepBefore.size() && top != m_top && history.Count() == Quelmar::TStepHistory::kStepLimit) {
-            // The oldest step made room for a new one.
-            m_stepBefore.removeFirst();
+        if (top != m_top) {
+            // The steps after the last one seen are new; at the limit as many
+            // of the oldest made room for them.
+            int seen = -1;
+            for (int i = index - 1; i >= 0 && m_top; --i) {
+                if (history.Stack()->command(i) == m_top) {
+                    seen = i;
+                    break;
+                }
+            }
+            const int fresh = index - 1 - seen;
+            const int dropped = int(m_stepBefore.size()) + fresh - index;
+            if (dropped > 0)
+                m_stepBefore.remove(0, std::min(dropped, int(m_stepBefore.size())));
             m_stepBefore << m_settled;
+            while (index > m_stepBefore.size())
+                m_stepBefore << std::nullopt; // several steps in one event
         }
-        if (index > m_stepBefore.size())
-            m_stepBefore << m_settled;
-        while (index > m_stepBefore.size())
-            m_stepBefore << std::nullopt; // several steps in one event
         m_top = top;
         const bool typed = m_fm.ResourcesLowEd->HasPendingExit() || m_fm.ResourcesHighEd->HasPendingExit();
         m_settled = typed ? std::nullopt : std::optional(m_fm.Capture());
