@@ -413,7 +413,7 @@ void RecoveryCost()
     for (int i = 0; i < kWrites + 10; ++i) {
         QElapsedTimer timer;
         timer.start();
-        copy.Write({estimate, QString(), {}, QDateTime::currentDateTimeUtc()});
+        copy.Write({estimate, QString(), {}, QDateTime::currentDateTimeUtc(), {}});
         const double writeMs = double(timer.nsecsElapsed()) / 1e6;
         QFile written(copy.Path());
         if (!written.open(QIODevice::ReadOnly))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QuelmarComparison.h"
 #include "QuelmarEstimateFile.h"
 
 #include <QList>
@@ -17,12 +18,7 @@ namespace Quelmar {
 
 // One line of the report's table: a parameter, its value as calibrated and as
 // it stands, and the difference, each with its unit.
-struct TReportRow {
-    QString parameter;
-    QString calibrated;
-    QString current;
-    QString difference;
-};
+using TReportRow = TComparedRow;
 
 // The words and figures of the report, in the user's locale as the window
 // shows them. In calibration mode the values being set are the calibration.
