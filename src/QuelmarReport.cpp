@@ -66,7 +66,7 @@ TReportLabels ReportLabels(const TQuelmarMainFm &w)
 }
 
 TReportFacts ReportFacts(const TEstimate &e, const TReportLabels &labels, const QString &estimateFile,
-                         const QDateTime &exportedAt)
+                         const QDateTime &exportedAt, const TScenarioList &scenarios)
 {
     const TEstimationState &s = e.state;
     TReportFacts facts;
@@ -93,30 +93,33 @@ TReportFacts ReportFacts(const TEstimate &e, const TReportLabels &labels, const 
     if (!s.Simulating) {
         facts.note = QStringLiteral("In calibration mode the values being set are the calibration.");
     }
+    if (!scenarios.IsEmpty())
+        facts.comparison = ComparisonTable(e, scenarios.Items());
     return facts;
 }
 
 TReportFacts ReportFacts(const TQuelmarMainFm &window, const QString &estimateFile, const QDateTime &exportedAt)
 {
-    return ReportFacts(window.Capture(), ReportLabels(window), estimateFile, exportedAt);
+    return ReportFacts(window.Capture(), ReportLabels(window), estimateFile, exportedAt, window.Scenarios());
+}
+
+QFont ReportFont(QPaintDevice *device, double points, bool bold)
+{
+    QFont f(QApplication::font(), device);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
 }
 
 void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &facts, TQuelmarMainFm &window)
 {
     QPaintDevice *device = painter.device();
     const double perMm = device->logicalDpiY() / 25.4;
-    // No ligatures: text taken from the PDF reads "ff" and "fi" as letters.
-    const auto font = [device](double points, bool bold) {
-        QFont f(QApplication::font(), device);
-        f.setPointSizeF(points);
-        f.setBold(bold);
-        f.setStyleStrategy(QFont::PreferNoShaping);
-        return f;
-    };
-    const QFont title = font(16, true);
-    const QFont body = font(10, false);
-    const QFont strong = font(10, true);
-    const QFont small = font(8.5, false);
+    const QFont title = ReportFont(device, 16, true);
+    const QFont body = ReportFont(device, 10, false);
+    const QFont strong = ReportFont(device, 10, true);
+    const QFont small = ReportFont(device, 8.5, false);
     const QColor ink(Qt::black);
     const QColor rule(0xa0, 0xa0, 0xa0);
 
@@ -189,6 +192,12 @@ void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &fact
 bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &estimateFile,
                     const QDateTime &exportedAt, QString *reason)
 {
+    return WriteReportPdf(window, ReportFacts(window, estimateFile, exportedAt), path, estimateFile, reason);
+}
+
+bool WriteReportPdf(TQuelmarMainFm &window, const TReportFacts &facts, const QString &path,
+                    const QString &estimateFile, QString *reason)
+{
     const QFileInfo target(path);
     const QFileInfo estimate(estimateFile);
     const bool overEstimate = target.exists() && estimate.exists()
@@ -202,7 +211,6 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
         *reason = why;
         return false;
     }
-    const TReportFacts facts = ReportFacts(window, estimateFile, exportedAt);
     QByteArray pdf;
     {
         QBuffer buffer(&pdf);
@@ -220,7 +228,12 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
             return false;
         }
         PaintReport(painter, QRectF(0, 0, writer.width(), writer.height()), facts, window);
+        const bool paged = PaintComparisonPages(painter, writer, facts.comparison);
         painter.end();
+        if (!paged) {
+            *reason = QStringLiteral("the PDF could not be made");
+            return false;
+        }
     }
 
     *reason = WriteFileAtomically(path, pdf);
@@ -230,16 +243,20 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
 bool ReportFromCommandLine(const QString &path, const QString &estimateFile, QString *reason)
 {
     TQuelmarMainFm window;
+    TScenarioList scenarios;
     if (!estimateFile.isEmpty()) {
         try {
-            window.Restore(InLocale(ReadEstimateFile(estimateFile), FormatSettings()));
+            window.Restore(InLocale(ReadEstimateFile(estimateFile, nullptr, nullptr, &scenarios), FormatSettings()));
+            scenarios = InLocale(scenarios, FormatSettings());
         } catch (const EEstimateFileError &error) {
             *reason = QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(estimateFile), error.message());
             return false;
         }
     }
+    const TReportFacts facts = ReportFacts(window.Capture(), ReportLabels(window), estimateFile,
+                                           QDateTime::currentDateTime(), scenarios);
     QString why;
-    if (WriteReportPdf(window, path, estimateFile, QDateTime::currentDateTime(), &why))
+    if (WriteReportPdf(window, facts, path, estimateFile, &why))
         return true;
     *reason = QStringLiteral("the report cannot be written to %1: %2").arg(QDir::toNativeSeparators(path), why);
     return false;

@@ -63,6 +63,68 @@ TRows Cells(const QString &text)
     return rows;
 }
 
+// The text of each page, as pdftotext ends each with a form feed.
+QStringList PdfPages(const QString &path)
+{
+    QStringList pages = PdfText(path).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The size of each page in points, as pdfinfo tells it.
+QList<QSizeF> PageSizes(const QString &path)
+{
+    static const QRegularExpression size(QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
+    QList<QSizeF> sizes;
+    const QString info = Poppler(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1000"), path});
+    for (const QRegularExpressionMatch &m : size.globalMatch(info))
+        sizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    return sizes;
+}
+
+struct TWord {
+    QString text;
+    QRectF box; // in points from the page's top left corner
+};
+
+// The words of each page where pdftotext finds them.
+QList<QList<TWord>> PageWords(const QString &path)
+{
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<QList<TWord>> pages;
+    const QString xhtml = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    for (const QString &page : xhtml.split(QStringLiteral("<page ")).mid(1)) {
+        QList<TWord> words;
+        for (const QRegularExpressionMatch &m : word.globalMatch(page)) {
+            const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+            const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+            words.append({m.captured(5).replace(QLatin1String("&amp;"), QLatin1String("&")), QRectF(from, to)});
+        }
+        pages << words;
+    }
+    return pages;
+}
+
+// Whatever is not readable on a page: a word beyond the report's margins, or
+// two words over each other.
+QString Unreadable(const QList<TWord> &words, const QSizeF &page)
+{
+    constexpr double mm = 72 / 25.4;
+    const QRectF inside = QRectF(QPointF(0, 0), page).adjusted(14 * mm, 14 * mm, -14 * mm, -14 * mm);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (!inside.contains(words[i].box))
+            return words[i].text + QLatin1String(" beyond the margins");
+        const QRectF core = words[i].box.adjusted(0.3, 0.3, -0.3, -0.3);
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            if (core.intersects(words[j].box))
+                return words[i].text + QLatin1String(" over ") + words[j].text;
+        }
+    }
+    return {};
+}
+
 // Everything the main window shows, to see that a report changed none of it.
 QStringList Screen(const TQuelmarMainFm *window)
 {
@@ -150,17 +212,48 @@ private slots:
     void commandLineReplacesOnlyAPdf_data();
     void commandLineReplacesOnlyAPdf();
     void commandLineShowsNothing();
+    void scenariosCompared_data();
+    void scenariosCompared();
+    void longNamesWrapInTheirColumns();
+    void printedScenariosAreTheSame();
 
 private:
-    // An estimate saved after the scope was cut to 80 %.
-    QString savedEstimate(const QString &name)
+    // An estimate saved after the scope was cut to 80 %, with as many
+    // scenarios kept on the way.
+    QString savedEstimate(const QString &name, int scenarios = 0)
     {
         TProgram p;
-        p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+        const Quelmar::TScenarioList kept = keepScenarios(p, ScenarioNames(scenarios));
         p.move(p.main->ScopeTB, 20);
         const QString path = m_dir.filePath(name);
-        Quelmar::WriteEstimateFile(path, p.main->Capture());
+        Quelmar::WriteEstimateFile(path, p.main->Capture(), nullptr, {}, &kept);
         return path;
+    }
+
+    // Names of every width the table meets: a short one, one with letters
+    // beyond ASCII, numbered ones.
+    static QStringList ScenarioNames(int count)
+    {
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            names << (i == 0       ? QStringLiteral("Später")
+                          : i == 1 ? QStringLiteral("B")
+                                   : QStringLiteral("Cut %1").arg(i + 1));
+        }
+        return names;
+    }
+
+    // In simulation, the scope cut a little further for each name and the
+    // estimate kept under it.
+    static Quelmar::TScenarioList keepScenarios(TProgram &p, const QStringList &names)
+    {
+        p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+        Quelmar::TScenarioList scenarios;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            p.move(p.main->ScopeTB, float(3 * (i + 1)));
+            scenarios.Keep(names[i], p.main->Capture());
+        }
+        return scenarios;
     }
 
     QTemporaryDir m_dir;
@@ -648,14 +741,21 @@ void TestReport::commandLineWritesTheReport_data()
     QTest::addColumn<bool>("withFile");
     QTest::addColumn<QStringList>("qtOptions");
     QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<int>("scenarios"); // kept in the file
     QTest::addColumn<TRows>("expected");
+    QTest::addColumn<int>("pages");
     const TRows fromFile{{"Estimate: Batch.quelmar"}, {"Mode: Simulation"}, {"Scope", "100%", "80%", "-20%"}};
-    QTest::newRow("as start-up leaves it") << false << QStringList{} << QStringList{}
-                                           << TRows{{"Mode: Calibration"}, {"Scope", "100%", "100%", "0%"}};
-    QTest::newRow("from a file") << true << QStringList{} << QStringList{} << fromFile;
-    QTest::newRow("Qt's option before") << true << QStringList{"-reverse"} << QStringList{} << fromFile;
-    QTest::newRow("a platform named") << true << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << fromFile;
-    QTest::newRow("on a display") << true << QStringList{} << QStringList{"DISPLAY=:99"} << fromFile;
+    QTest::newRow("as start-up leaves it") << false << QStringList{} << QStringList{} << 0
+                                           << TRows{{"Mode: Calibration"}, {"Scope", "100%", "100%", "0%"}} << 1;
+    QTest::newRow("from a file") << true << QStringList{} << QStringList{} << 0 << fromFile << 1;
+    QTest::newRow("Qt's option before") << true << QStringList{"-reverse"} << QStringList{} << 0 << fromFile << 1;
+    QTest::newRow("a platform named") << true << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << 0
+                                      << fromFile << 1;
+    QTest::newRow("on a display") << true << QStringList{} << QStringList{"DISPLAY=:99"} << 0 << fromFile << 1;
+    QTest::newRow("from a file with scenarios")
+        << true << QStringList{} << QStringList{} << 3
+        << (fromFile + TRows{{"Scenarios compared"}, {"Parameter", "Calibration", "Später", "B", "Cut 3"}, {"Scope", "100%", "97%", "94%", "91%"}, {"-3%", "-6%", "-9%"}})
+        << 2;
 }
 
 // "QuelmarBasic --report OUT.pdf [FILE]" writes the report and ends with 0,
@@ -666,8 +766,10 @@ void TestReport::commandLineWritesTheReport()
     QFETCH(bool, withFile);
     QFETCH(QStringList, qtOptions);
     QFETCH(QStringList, environment);
+    QFETCH(int, scenarios);
     QFETCH(TRows, expected);
-    const QString estimate = withFile ? savedEstimate(QStringLiteral("Batch.quelmar")) : QString();
+    QFETCH(int, pages);
+    const QString estimate = withFile ? savedEstimate(QStringLiteral("Batch.quelmar"), scenarios) : QString();
     const QByteArray saved = Contents(estimate);
     const QString pdf = m_dir.filePath(QStringLiteral("batch.pdf"));
     QFile::remove(pdf);
@@ -683,6 +785,7 @@ void TestReport::commandLineWritesTheReport()
     const TRows cells = Cells(PdfText(pdf));
     for (const QStringList &row : expected)
         QVERIFY2(cells.contains(row), qPrintable(row.join(QLatin1String(" | "))));
+    QCOMPARE(PdfPages(pdf).size(), pages);
     QCOMPARE(Contents(estimate), saved);
 }
 
@@ -813,6 +916,161 @@ void TestReport::commandLineShowsNothing()
     qApp->removeEventFilter(&watch);
     QCOMPARE(watch.shown, 0);
     QVERIFY(Cells(PdfText(m_dir.filePath(QStringLiteral("quiet.pdf")))).contains(QStringList{"Scope", "100%", "80%", "-20%"}));
+}
+
+void TestReport::scenariosCompared_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("scenarios");
+    QTest::addColumn<int>("pages");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    // Five scenarios beside the calibration on a page, A4 or Letter.
+    QTest::newRow("none, en_US") << us << 0 << 1;
+    QTest::newRow("one, en_US") << us << 1 << 2;
+    QTest::newRow("one, de_DE") << de << 1 << 2;
+    QTest::newRow("five, en_US") << us << 5 << 2;
+    QTest::newRow("five, de_DE") << de << 5 << 2;
+    QTest::newRow("twenty, en_US") << us << 20 << 5;
+    QTest::newRow("twenty, de_DE") << de << 20 << 5;
+}
+
+// With scenarios the report goes on after its page as it was, on landscape
+// pages: each page shows the row headings and the calibration and some of the
+// scenarios, every scenario once and in the user's order, every cell's value
+// and difference as the comparison has them, nothing over anything else or
+// beyond the margins.
+void TestReport::scenariosCompared()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(int, scenarios);
+    QFETCH(int, pages);
+    TProgram p(Day(2024, 3, 1), locale);
+    const QStringList names = ScenarioNames(scenarios);
+    const Quelmar::TScenarioList kept = keepScenarios(p, names);
+    p.move(p.main->ScopeTB, 50);
+    const Quelmar::TEstimate estimate = p.main->Capture();
+    const QString pdf = m_dir.filePath(QStringLiteral("scenarios.pdf"));
+    const QString alone = m_dir.filePath(QStringLiteral("alone.pdf"));
+    QString reason;
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, Quelmar::ReportFacts(estimate, Quelmar::ReportLabels(*p.main), {}, kExportedAt, kept),
+                                     pdf, {}, &reason),
+             qPrintable(reason));
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, alone, {}, kExportedAt, &reason), qPrintable(reason));
+
+    const QStringList text = PdfPages(pdf);
+    QCOMPARE(text.size(), pages);
+    QCOMPARE(text.constFirst(), PdfPages(alone).constFirst());
+    const QList<QSizeF> sizes = PageSizes(pdf);
+    const QList<QList<TWord>> words = PageWords(pdf);
+    QCOMPARE(sizes.size(), pages);
+    QCOMPARE(words.size(), pages);
+    QVERIFY(sizes.constFirst().width() < sizes.constFirst().height());
+
+    const Quelmar::TComparisonTable table = Quelmar::ComparisonTable(estimate, kept.Items());
+    QCOMPARE(table.columns, QStringList{"Calibration"} + names);
+    const qsizetype scopeRow = table.rows.indexOf(QStringLiteral("Scope"));
+    QVERIFY(scopeRow >= 0);
+    for (int i = 0; i < scenarios; ++i)
+        QCOMPARE(table.cells[scopeRow][i + 1].value, Quelmar::ShownPercentage(97 - 3 * i));
+
+    QStringList shown;
+    for (int page = 1; page < pages; ++page) {
+        const QString where = QStringLiteral("page %1:\n%2").arg(page + 1).arg(text[page]);
+        QVERIFY2(sizes[page].width() > sizes[page].height() && sizes[page].height() == sizes[0].width(), qPrintable(where));
+        QCOMPARE(Unreadable(words[page], sizes[page]), QString());
+        const TRows cells = Cells(text[page]);
+        QCOMPARE(cells.value(0), QStringList{page == 1 ? "Scenarios compared" : "Scenarios compared (continued)"});
+        const QStringList header = cells.value(2);
+        QVERIFY2(header.mid(0, 2) == (QStringList{"Parameter", "Calibration"}), qPrintable(where));
+        QList<qsizetype> columns{0};
+        for (const QString &name : header.mid(2))
+            columns << table.columns.indexOf(name);
+        QVERIFY2(!columns.contains(-1), qPrintable(where));
+        shown += header.mid(2);
+        // A row's values on one line, its differences on the next.
+        for (qsizetype row = 0; row < table.rows.size(); ++row) {
+            QStringList values{table.rows[row]};
+            QStringList differences;
+            for (const qsizetype column : columns) {
+                const Quelmar::TComparisonCell &cell = table.cells[row][column];
+                if (!cell.value.isEmpty())
+                    values << cell.value;
+                if (!cell.difference.isEmpty())
+                    differences << cell.difference;
+            }
+            const qsizetype at = cells.indexOf(values);
+            QVERIFY2(at > 2, qPrintable(values.join(QLatin1String(" | ")) + QLatin1String(" on ") + where));
+            if (!differences.isEmpty())
+                QVERIFY2(cells.value(at + 1) == differences,
+                         qPrintable(differences.join(QLatin1String(" | ")) + QLatin1String(" on ") + where));
+        }
+    }
+    QCOMPARE(shown, names);
+}
+
+// A name of the longest length wraps within its column, a word longer than
+// the column too: nothing over anything else, every word shown.
+void TestReport::longNamesWrapInTheirColumns()
+{
+    const QString sentence = QStringLiteral("Everyone from the second floor joins in May, the reports module waits "
+                                            "for the autumn, and the budget");
+    const QString word = QStringLiteral("Reorganisation-of-the-whole-department-first");
+    QCOMPARE(sentence.size(), Quelmar::kScenarioNameLimit);
+    TProgram p;
+    const Quelmar::TScenarioList kept = keepScenarios(p, {QStringLiteral("Plain"), sentence, word, QStringLiteral("Last")});
+    const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
+    QString reason;
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, Quelmar::ReportFacts(p.main->Capture(), Quelmar::ReportLabels(*p.main), {}, kExportedAt, kept),
+                                     pdf, {}, &reason),
+             qPrintable(reason));
+    const QList<QList<TWord>> pages = PageWords(pdf);
+    const QList<QSizeF> sizes = PageSizes(pdf);
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(sizes.size(), 2);
+    const QList<TWord> &words = pages[1];
+    QCOMPARE(Unreadable(words, sizes[1]), QString());
+    QStringList shown;
+    for (const TWord &w : words)
+        shown << w.text;
+    for (const QString &part : sentence.split(QLatin1Char(' ')))
+        QVERIFY2(shown.contains(part), qPrintable(part));
+    QVERIFY(shown.contains(QStringLiteral("Last")));
+    // The long word's pieces, one under the other at its column's right edge.
+    const auto last = std::find_if(words.begin(), words.end(), [](const TWord &w) { return w.text.endsWith(QLatin1String("first")); });
+    QVERIFY(last != words.end());
+    QString pieces;
+    for (const TWord &w : words) {
+        if (std::abs(w.box.right() - last->box.right()) < 1 && w.box.top() <= last->box.top())
+            pieces += w.text;
+    }
+    QCOMPARE(pieces, word);
+}
+
+// Printed, the scenarios' pages come out as exported: the same pages, turned
+// the same way, with the same words.
+void TestReport::printedScenariosAreTheSame()
+{
+    TProgram p(Day(2024, 3, 1), QLocale(QLocale::German, QLocale::Germany));
+    const Quelmar::TScenarioList kept = keepScenarios(p, ScenarioNames(8));
+    const Quelmar::TReportFacts facts = Quelmar::ReportFacts(p.main->Capture(), Quelmar::ReportLabels(*p.main), {},
+                                                             kExportedAt, kept);
+    const QString exported = m_dir.filePath(QStringLiteral("exported.pdf"));
+    const QString printed = m_dir.filePath(QStringLiteral("printed.pdf"));
+    QString reason;
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, facts, exported, {}, &reason), qPrintable(reason));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QVERIFY2(Quelmar::PrintReportOn(printer, *p.main, facts, &reason), qPrintable(reason));
+    QCOMPARE(PageSizes(printed), PageSizes(exported));
+    const QStringList pages = PdfPages(exported);
+    const QStringList printedPages = PdfPages(printed);
+    QCOMPARE(printedPages.size(), 3);
+    QCOMPARE(printedPages.size(), pages.size());
+    for (qsizetype i = 1; i < pages.size(); ++i)
+        QCOMPARE(Cells(printedPages[i]), Cells(pages[i]));
 }
 
 int main(int argc, char *argv[])
