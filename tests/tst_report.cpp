@@ -12,6 +12,8 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -214,7 +216,9 @@ private slots:
     void commandLineShowsNothing();
     void scenariosCompared_data();
     void scenariosCompared();
+    void longNamesWrapInTheirColumns_data();
     void longNamesWrapInTheirColumns();
+    void longTableGoesOnOverPages();
     void printedScenariosAreTheSame();
 
 private:
@@ -1009,42 +1013,127 @@ void TestReport::scenariosCompared()
     QCOMPARE(shown, names);
 }
 
+namespace {
+const QString kLongSentence = QStringLiteral("Everyone from the second floor joins in May, the reports module waits "
+                                             "for the autumn, and the budget");
+const QString kLongWord = QStringLiteral("Reorganisation-of-the-whole-department-first");
+} // namespace
+
+void TestReport::longNamesWrapInTheirColumns_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("pages");
+    QCOMPARE(kLongSentence.size(), Quelmar::kScenarioNameLimit);
+    QTest::newRow("a sentence and a word, en_US")
+        << QLocale(QLocale::English, QLocale::UnitedStates)
+        << QStringList{QStringLiteral("Plain"), kLongSentence, kLongWord, QStringLiteral("Last")} << 2;
+    // Five names of the longest length side by side on the lower A4 page.
+    QStringList longest;
+    for (int i = 1; i <= 5; ++i)
+        longest << QStringLiteral("%1. %2").arg(i).arg(kLongSentence).left(Quelmar::kScenarioNameLimit).trimmed();
+    QTest::newRow("five of the longest, de_DE") << QLocale(QLocale::German, QLocale::Germany) << longest << 2;
+}
+
 // A name of the longest length wraps within its column, a word longer than
-// the column too: nothing over anything else, every word shown.
+// the column too: every word shown, each row once, nothing over anything
+// else.
 void TestReport::longNamesWrapInTheirColumns()
 {
-    const QString sentence = QStringLiteral("Everyone from the second floor joins in May, the reports module waits "
-                                            "for the autumn, and the budget");
-    const QString word = QStringLiteral("Reorganisation-of-the-whole-department-first");
-    QCOMPARE(sentence.size(), Quelmar::kScenarioNameLimit);
-    TProgram p;
-    const Quelmar::TScenarioList kept = keepScenarios(p, {QStringLiteral("Plain"), sentence, word, QStringLiteral("Last")});
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, names);
+    QFETCH(int, pages);
+    TProgram p(Day(2024, 3, 1), locale);
+    const Quelmar::TScenarioList kept = keepScenarios(p, names);
+    const Quelmar::TEstimate estimate = p.main->Capture();
     const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
     QString reason;
-    QVERIFY2(Quelmar::WriteReportPdf(*p.main, Quelmar::ReportFacts(p.main->Capture(), Quelmar::ReportLabels(*p.main), {}, kExportedAt, kept),
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, Quelmar::ReportFacts(estimate, Quelmar::ReportLabels(*p.main), {}, kExportedAt, kept),
                                      pdf, {}, &reason),
              qPrintable(reason));
-    const QList<QList<TWord>> pages = PageWords(pdf);
+    const QList<QList<TWord>> words = PageWords(pdf);
     const QList<QSizeF> sizes = PageSizes(pdf);
-    QCOMPARE(pages.size(), 2);
-    QCOMPARE(sizes.size(), 2);
-    const QList<TWord> &words = pages[1];
-    QCOMPARE(Unreadable(words, sizes[1]), QString());
+    const QStringList text = PdfPages(pdf);
+    QCOMPARE(words.size(), pages);
+    QCOMPARE(sizes.size(), pages);
+    QCOMPARE(text.size(), pages);
+
     QStringList shown;
-    for (const TWord &w : words)
-        shown << w.text;
-    for (const QString &part : sentence.split(QLatin1Char(' ')))
-        QVERIFY2(shown.contains(part), qPrintable(part));
-    QVERIFY(shown.contains(QStringLiteral("Last")));
+    TRows lines;
+    for (int page = 1; page < pages; ++page) {
+        QCOMPARE(Unreadable(words[page], sizes[page]), QString());
+        for (const TWord &w : words[page])
+            shown << w.text;
+        const TRows cells = Cells(text[page]);
+        QVERIFY2(std::any_of(cells.begin(), cells.end(), [](const QStringList &l) { return l.value(0) == QLatin1String("Parameter"); }),
+                 qPrintable(text[page]));
+        lines += cells;
+    }
+    for (const QString &name : names) {
+        if (name == kLongWord)
+            continue;
+        for (const QString &part : name.split(QLatin1Char(' ')))
+            QVERIFY2(shown.contains(part), qPrintable(part));
+    }
+    for (const QString &row : Quelmar::ComparisonTable(estimate, kept.Items()).rows) {
+        const auto count = std::count_if(lines.begin(), lines.end(), [&](const QStringList &l) { return l.value(0) == row; });
+        QVERIFY2(count == 1, qPrintable(QStringLiteral("%1 shown %2 times").arg(row).arg(count)));
+    }
+
     // The long word's pieces, one under the other at its column's right edge.
-    const auto last = std::find_if(words.begin(), words.end(), [](const TWord &w) { return w.text.endsWith(QLatin1String("first")); });
-    QVERIFY(last != words.end());
+    if (!names.contains(kLongWord))
+        return;
+    const QList<TWord> &page = words[1];
+    const auto last = std::find_if(page.begin(), page.end(), [](const TWord &w) { return w.text.endsWith(QLatin1String("first")); });
+    QVERIFY(last != page.end());
     QString pieces;
-    for (const TWord &w : words) {
+    for (const TWord &w : page) {
         if (std::abs(w.box.right() - last->box.right()) < 1 && w.box.top() <= last->box.top())
             pieces += w.text;
     }
-    QCOMPARE(pieces, word);
+    QCOMPARE(pieces, kLongWord);
+}
+
+// A table longer than a page, as larger type than the report's own would
+// make it: the rows go on over the next page under the headings again, each
+// row once, nothing beyond the margins.
+void TestReport::longTableGoesOnOverPages()
+{
+    Quelmar::TComparisonTable table{{"Calibration", "More people", "Less scope"}, {}, {}};
+    for (int row = 1; row <= 20; ++row) {
+        table.rows << QStringLiteral("Row %1").arg(row);
+        table.cells << QList<Quelmar::TComparisonCell>{{QStringLiteral("%1 days").arg(row), {}},
+                                                       {QStringLiteral("%1 days").arg(row + 1), QStringLiteral("+1 day")},
+                                                       {QStringLiteral("%1 days").arg(row - 1), QStringLiteral("-1 day")}};
+    }
+    const QString pdf = m_dir.filePath(QStringLiteral("table.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, Quelmar::kReportMargins,
+                                         QPageLayout::Millimeter));
+        QPainter painter(&writer);
+        QVERIFY(Quelmar::PaintComparisonPages(painter, writer, table));
+    }
+    const QStringList text = PdfPages(pdf);
+    const QList<QSizeF> sizes = PageSizes(pdf);
+    const QList<QList<TWord>> words = PageWords(pdf);
+    QCOMPARE(text.size(), 3); // the first left empty here
+    TRows lines;
+    for (int page = 1; page < 3; ++page) {
+        QVERIFY(sizes[page].width() > sizes[page].height());
+        QCOMPARE(Unreadable(words[page], sizes[page]), QString());
+        const TRows cells = Cells(text[page]);
+        QCOMPARE(cells.value(0), QStringList{page == 1 ? "Scenarios compared" : "Scenarios compared (continued)"});
+        QCOMPARE(cells.value(2), (QStringList{"Parameter", "Calibration", "More people", "Less scope"}));
+        lines += cells;
+    }
+    for (int row = 1; row <= 20; ++row) {
+        const QStringList values{QStringLiteral("Row %1").arg(row), QStringLiteral("%1 days").arg(row),
+                                 QStringLiteral("%1 days").arg(row + 1), QStringLiteral("%1 days").arg(row - 1)};
+        QCOMPARE(lines.count(values), 1);
+        QCOMPARE(lines.value(lines.indexOf(values) + 1), (QStringList{"+1 day", "-1 day"}));
+    }
 }
 
 // Printed, the scenarios' pages come out as exported: the same pages, turned
