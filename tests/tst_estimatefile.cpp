@@ -128,7 +128,8 @@ TScenarioList Scenarios(int count)
 {
     TScenarioList list;
     for (int i = 0; i < count; ++i) {
-        const QString name = i == 0 ? QStringLiteral("Less scope") : i == 1 ? QStringLiteral("More people") : QStringLiteral("Plan %1, \u201cB\u201d").arg(i);
+        const QString name = i == 0 ? QStringLiteral("Less scope") : i == 1 ? QStringLiteral("More people")
+                                                                            : QStringLiteral("Plan %1, \u201cB\u201d").arg(i);
         list.Keep(name, ScenarioEstimate(i));
     }
     return list;
