@@ -5,6 +5,7 @@
 #include "QuelmarEstimateFields.h"
 #include "QuelmarEstimateFile.h"
 #include "QuelmarJsonEdit.h"
+#include "QuelmarRecovery.h"
 #include "QuelmarScenarios.h"
 
 #include <QJsonArray>
@@ -192,6 +193,7 @@ private slots:
     void skipsScenarios();
     void refusesScenarios_data();
     void refusesScenarios();
+    void recoveryCopyKeepsScenarios();
 };
 
 void TestEstimateFile::exactNumbers_data()
@@ -681,6 +683,22 @@ void TestEstimateFile::refusesScenarios()
     }
     QVERIFY2(refusal.startsWith(message), qPrintable(refusal));
     QVERIFY(SameEstimate(ReadEstimateFile(path), Sample()));
+}
+
+// The changes a crash would lose include the scenarios kept since the save.
+void TestEstimateFile::recoveryCopyKeepsScenarios()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("copy.quelmar"));
+    TRecoveryCopy copy{Sample(), dir.filePath(QStringLiteral("plan.quelmar")), {}, QDateTime(QDate(2024, 3, 1), QTime(14, 5)), Scenarios(3)};
+    WriteRecoveryCopy(path, copy);
+    const TRecoveryCopy back = ReadRecoveryCopy(path);
+    QVERIFY(SameEstimate(back.estimate, Sample()));
+    QVERIFY(back.scenarios == copy.scenarios);
+    QCOMPARE(back.file, copy.file);
+    TScenarioList opened;
+    QVERIFY(SameEstimate(ReadEstimateFile(path, nullptr, nullptr, &opened), Sample()));
+    QVERIFY(opened == copy.scenarios);
 }
 
 QTEST_MAIN(TestEstimateFile)
