@@ -1137,7 +1137,7 @@ void TestReport::longTableGoesOnOverPages()
 }
 
 // Printed, the scenarios' pages come out as exported: the same pages, turned
-// the same way, with the same words.
+// the same way, every word where the PDF has it within a millimetre.
 void TestReport::printedScenariosAreTheSame()
 {
     TProgram p(Day(2024, 3, 1), QLocale(QLocale::German, QLocale::Germany));
@@ -1158,8 +1158,18 @@ void TestReport::printedScenariosAreTheSame()
     const QStringList printedPages = PdfPages(printed);
     QCOMPARE(printedPages.size(), 3);
     QCOMPARE(printedPages.size(), pages.size());
-    for (qsizetype i = 1; i < pages.size(); ++i)
+    const QList<QList<TWord>> words = PageWords(exported);
+    const QList<QList<TWord>> printedWords = PageWords(printed);
+    constexpr double mm = 72 / 25.4;
+    for (qsizetype i = 1; i < pages.size(); ++i) {
         QCOMPARE(Cells(printedPages[i]), Cells(pages[i]));
+        QCOMPARE(printedWords[i].size(), words[i].size());
+        for (qsizetype w = 0; w < words[i].size(); ++w) {
+            const QPointF off = printedWords[i][w].box.topLeft() - words[i][w].box.topLeft();
+            QVERIFY2(std::abs(off.x()) <= mm && std::abs(off.y()) <= mm,
+                     qPrintable(QStringLiteral("%1 moved by %2, %3 pt").arg(words[i][w].text).arg(off.x()).arg(off.y())));
+        }
+    }
 }
 
 int main(int argc, char *argv[])
