@@ -811,6 +811,13 @@ void TestReport::commandLineFailsWithAReason_data()
     QTest::newRow("figures that contradict each other")
         << QStringList{"--report", m_dir.filePath("x.pdf"), contradicting}
         << "QuelmarBasic: " + contradicting + " cannot be opened: state.PT_ScopePercentage is 200, but the scope slider stands for 80 %";
+    // The second of two scenarios named as the first.
+    const QString twice = m_dir.filePath(QStringLiteral("Twice.quelmar"));
+    if (QFile out(twice); out.open(QIODevice::WriteOnly))
+        out.write(Contents(savedEstimate(QStringLiteral("Two.quelmar"), 2)).replace("\"B\"", "\"Später\""));
+    QTest::newRow("a scenario the file cannot hold")
+        << QStringList{"--report", m_dir.filePath("x.pdf"), twice}
+        << "QuelmarBasic: " + twice + " cannot be opened: Scenario ";
     QTest::newRow("no file to write") << QStringList{"--report"} << "QuelmarBasic: Missing value after '--report'.";
     QTest::newRow("empty file name") << QStringList{"--report", ""}
                                      << "QuelmarBasic: give the file to write the report to";
