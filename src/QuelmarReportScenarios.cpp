@@ -112,7 +112,8 @@ TLayout Measure(QPaintDevice *device, const QRectF &page, const TComparisonTable
     l.strong = ReportFont(device, 10, true);
     l.difference = ReportFont(device, 9, false);
     l.pad = 2 * l.perMm;
-    // A text measured as wide as its box can still wrap at its last letter.
+    // Beyond the widest text: a box's width worked back from its column's need
+    // not be the text's to the last bit, and the text would break.
     const double slack = 0.5 * l.perMm;
     l.rowPad = 1.2 * l.perMm;
 
@@ -252,6 +253,8 @@ bool PaintComparisonPages(QPainter &painter, QPagedPaintDevice &device, const TC
     const int scenarios = int(table.columns.size()) - 1;
     if (scenarios < 1)
         return true;
+    // A printer that cannot turn the page within a job keeps it upright, and
+    // the layout takes fewer scenarios a page.
     device.setPageOrientation(QPageLayout::Landscape);
     if (!device.newPage())
         return false;
