@@ -3,6 +3,7 @@
 #include "QuelmarDates.h"
 #include "QuelmarEstimateFile.h"
 #include "QuelmarEstimationState.h"
+#include "QuelmarScenarios.h"
 #include "ui_QuelmarBasicMainUn.h"
 
 #include <QString>
@@ -103,6 +104,9 @@ public:
     TQuelmarDocument &Document() const { return *m_document; }
     // Undo and redo of the user's steps.
     Quelmar::TStepHistory &History() const { return *m_history; }
+
+    // The kept scenarios, in the user's order; none at start-up.
+    const Quelmar::TScenarioList &Scenarios() const { return m_scenarios; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -208,4 +212,5 @@ private:
     TQuelmarDocument *m_document = nullptr;
     Quelmar::TStepHistory *m_history = nullptr;
     bool m_rangeRefused = false; // the last typed range was refused
+    Quelmar::TScenarioList m_scenarios;
 };

@@ -436,7 +436,7 @@ void TQuelmarDocument::keepRecoveryCopy()
     if (!m_recovery)
         m_recovery = std::make_unique<TRecoveryFile>(RecoveryFolder());
     try {
-        m_recovery->Write({estimate, m_path, m_stamp, QDateTime::currentDateTimeUtc()});
+        m_recovery->Write({estimate, m_path, m_stamp, QDateTime::currentDateTimeUtc(), {}});
         m_kept = estimate;
     } catch (const EEstimateFileError &error) {
         if (m_recoveryProblemShown)

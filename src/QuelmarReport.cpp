@@ -3,14 +3,13 @@
 #include "QuelmarReport.h"
 
 #include "QuelmarBasicMainUn.h"
+#include "QuelmarComparison.h"
+#include "QuelmarDates.h"
 #include "QuelmarDesktop.h"
 #include "QuelmarEstimateFile.h"
-#include "QuelmarMappings.h"
-#include "QuelmarNumbers.h"
 #include "QuelmarSaveFile.h"
 #include "QuelmarText.h"
 #include "QuelmarUserAction.h"
-#include "QuelmarWindowTexts.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -36,96 +35,6 @@ namespace {
 constexpr int kPdfResolution = 300;
 // A printer's pixels can be finer than a picture needs.
 constexpr double kMostPictureRatio = 4.0;
-
-// One side of the table: the parameters as calibrated or as they stand.
-struct TFigures {
-    TDate start;
-    TDate end;
-    std::int32_t duration;
-    std::int32_t scope;
-    std::int32_t quality;
-    QString description;
-    float low;
-    float total;
-    float high;
-    std::int32_t workdays;
-};
-
-TFigures Current(const TEstimate &e)
-{
-    const TEstimationState &s = e.state;
-    return {TDate(DayOf(e.controls.ProjectStartDE.value)),
-            s.DateSelectedDt,
-            s.PT_ProjectDuration,
-            s.PT_ScopePercentage,
-            s.PT_QualityPercentage,
-            s.QualityDescription,
-            s.ResourcesLowFTE,
-            s.PT_ResourcesTotalFTE,
-            s.ResourcesHiFTE,
-            s.TotalWorkdays};
-}
-
-TFigures Calibrated(const TEstimationState &s)
-{
-    return {s.CalibratedFromDateDt,
-            s.CalibratedDateSelectedDt,
-            s.CalibratedProjectDuration,
-            s.CalibratedScopePercentage,
-            s.CalibratedQualityPercentage,
-            s.CalibratedQualityDescription,
-            s.CalibratedResourcesLowFTE,
-            s.CalibratedResourcesInFTE,
-            s.CalibratedResourcesHiFTE,
-            TotalWorkdaysFor(s.CalibratedProjectDuration, s.CalibratedResourcesInFTE, s.EfficiencyFactor)};
-}
-
-QString Plus(std::int64_t difference, const QString &text)
-{
-    return difference > 0 ? QLatin1Char('+') + text : text;
-}
-
-QString Workdays(std::int64_t workdays)
-{
-    return IntToStr(workdays) + QStringLiteral(" workdays");
-}
-
-// A difference too small for one decimal reads as none, without a sign.
-QString FTEDifference(float calibrated, float current)
-{
-    const double difference = double(current) - double(calibrated);
-    const QString text = Texts::FTE(ToSingle(difference));
-    return text == Texts::FTE(0.0f) ? text : Plus(difference > 0 ? 1 : 0, text);
-}
-
-QList<TReportRow> Rows(const TFigures &c, const TFigures &n)
-{
-    const auto days = [](std::int64_t from, std::int64_t to) {
-        const std::int64_t difference = Sub64(to, from);
-        return Plus(difference, Texts::Days(difference));
-    };
-    const auto percent = [](std::int32_t from, std::int32_t to) {
-        const std::int64_t difference = std::int64_t(to) - std::int64_t(from);
-        return Plus(difference, ShownPercentage(difference));
-    };
-    const auto fte = [](const QString &name, float from, float to) {
-        return TReportRow{name, Texts::FTE(from), Texts::FTE(to), FTEDifference(from, to)};
-    };
-    const std::int64_t workdays = std::int64_t(n.workdays) - std::int64_t(c.workdays);
-    return {
-        {QStringLiteral("Start date"), DateToStr(c.start), DateToStr(n.start), days(DayOf(c.start), DayOf(n.start))},
-        {QStringLiteral("End date"), DateToStr(c.end), DateToStr(n.end), days(DayOf(c.end), DayOf(n.end))},
-        {QStringLiteral("Duration"), Texts::Days(c.duration), Texts::Days(n.duration), days(c.duration, n.duration)},
-        {QStringLiteral("Scope"), ShownPercentage(c.scope), ShownPercentage(n.scope), percent(c.scope, n.scope)},
-        {QStringLiteral("Quality"), ShownPercentage(c.quality), ShownPercentage(n.quality), percent(c.quality, n.quality)},
-        {QStringLiteral("Quality description"), c.description, n.description, {}},
-        fte(QStringLiteral("Resources low"), c.low, n.low),
-        fte(QStringLiteral("Resources total"), c.total, n.total),
-        fte(QStringLiteral("Resources high"), c.high, n.high),
-        {QStringLiteral("Approx. total workdays"), Workdays(c.workdays), Workdays(n.workdays),
-         Plus(workdays, Workdays(workdays))},
-    };
-}
 
 // A report takes the place of a PDF only (known by its first bytes, whatever
 // its name) or of an empty file: anything else is someone's work. Empty when
@@ -157,7 +66,7 @@ TReportLabels ReportLabels(const TQuelmarMainFm &w)
 }
 
 TReportFacts ReportFacts(const TEstimate &e, const TReportLabels &labels, const QString &estimateFile,
-                         const QDateTime &exportedAt)
+                         const QDateTime &exportedAt, const TScenarioList &scenarios)
 {
     const TEstimationState &s = e.state;
     TReportFacts facts;
@@ -180,37 +89,37 @@ TReportFacts ReportFacts(const TEstimate &e, const TReportLabels &labels, const 
     }
     facts.locks = QStringLiteral("Locked: ") + (locked.isEmpty() ? QStringLiteral("none") : locked.join(QStringLiteral(", ")));
 
-    const TFigures now = Current(e);
-    if (s.Simulating) {
-        facts.rows = Rows(Calibrated(s), now);
-    } else {
-        facts.rows = Rows(now, now);
+    facts.rows = ComparedRows(CalibrationOf(e), CurrentFigures(e));
+    if (!s.Simulating) {
         facts.note = QStringLiteral("In calibration mode the values being set are the calibration.");
     }
+    if (!scenarios.IsEmpty())
+        facts.comparison = ComparisonTable(e, scenarios.Items());
     return facts;
 }
 
 TReportFacts ReportFacts(const TQuelmarMainFm &window, const QString &estimateFile, const QDateTime &exportedAt)
 {
-    return ReportFacts(window.Capture(), ReportLabels(window), estimateFile, exportedAt);
+    return ReportFacts(window.Capture(), ReportLabels(window), estimateFile, exportedAt, window.Scenarios());
+}
+
+QFont ReportFont(QPaintDevice *device, double points, bool bold)
+{
+    QFont f(QApplication::font(), device);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
 }
 
 void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &facts, TQuelmarMainFm &window)
 {
     QPaintDevice *device = painter.device();
     const double perMm = device->logicalDpiY() / 25.4;
-    // No ligatures: text taken from the PDF reads "ff" and "fi" as letters.
-    const auto font = [device](double points, bool bold) {
-        QFont f(QApplication::font(), device);
-        f.setPointSizeF(points);
-        f.setBold(bold);
-        f.setStyleStrategy(QFont::PreferNoShaping);
-        return f;
-    };
-    const QFont title = font(16, true);
-    const QFont body = font(10, false);
-    const QFont strong = font(10, true);
-    const QFont small = font(8.5, false);
+    const QFont title = ReportFont(device, 16, true);
+    const QFont body = ReportFont(device, 10, false);
+    const QFont strong = ReportFont(device, 10, true);
+    const QFont small = ReportFont(device, 8.5, false);
     const QColor ink(Qt::black);
     const QColor rule(0xa0, 0xa0, 0xa0);
 
@@ -283,6 +192,12 @@ void PaintReport(QPainter &painter, const QRectF &page, const TReportFacts &fact
 bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &estimateFile,
                     const QDateTime &exportedAt, QString *reason)
 {
+    return WriteReportPdf(window, ReportFacts(window, estimateFile, exportedAt), path, estimateFile, reason);
+}
+
+bool WriteReportPdf(TQuelmarMainFm &window, const TReportFacts &facts, const QString &path,
+                    const QString &estimateFile, QString *reason)
+{
     const QFileInfo target(path);
     const QFileInfo estimate(estimateFile);
     const bool overEstimate = target.exists() && estimate.exists()
@@ -296,7 +211,6 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
         *reason = why;
         return false;
     }
-    const TReportFacts facts = ReportFacts(window, estimateFile, exportedAt);
     QByteArray pdf;
     {
         QBuffer buffer(&pdf);
@@ -314,7 +228,12 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
             return false;
         }
         PaintReport(painter, QRectF(0, 0, writer.width(), writer.height()), facts, window);
+        const bool paged = PaintComparisonPages(painter, writer, facts.comparison);
         painter.end();
+        if (!paged) {
+            *reason = QStringLiteral("the PDF could not be made");
+            return false;
+        }
     }
 
     *reason = WriteFileAtomically(path, pdf);
@@ -324,16 +243,20 @@ bool WriteReportPdf(TQuelmarMainFm &window, const QString &path, const QString &
 bool ReportFromCommandLine(const QString &path, const QString &estimateFile, QString *reason)
 {
     TQuelmarMainFm window;
+    TScenarioList scenarios;
     if (!estimateFile.isEmpty()) {
         try {
-            window.Restore(InLocale(ReadEstimateFile(estimateFile), FormatSettings()));
+            window.Restore(InLocale(ReadEstimateFile(estimateFile, nullptr, nullptr, &scenarios), FormatSettings()));
+            scenarios = InLocale(scenarios, FormatSettings());
         } catch (const EEstimateFileError &error) {
             *reason = QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(estimateFile), error.message());
             return false;
         }
     }
+    const TReportFacts facts = ReportFacts(window.Capture(), ReportLabels(window), estimateFile,
+                                           QDateTime::currentDateTime(), scenarios);
     QString why;
-    if (WriteReportPdf(window, path, estimateFile, QDateTime::currentDateTime(), &why))
+    if (WriteReportPdf(window, facts, path, estimateFile, &why))
         return true;
     *reason = QStringLiteral("the report cannot be written to %1: %2").arg(QDir::toNativeSeparators(path), why);
     return false;

@@ -15,7 +15,11 @@ namespace Quelmar {
 bool PrintReportOn(QPrinter &printer, TQuelmarMainFm &window, const QString &estimateFile,
                    const QDateTime &exportedAt, QString *reason)
 {
-    const TReportFacts facts = ReportFacts(window, estimateFile, exportedAt);
+    return PrintReportOn(printer, window, ReportFacts(window, estimateFile, exportedAt), reason);
+}
+
+bool PrintReportOn(QPrinter &printer, TQuelmarMainFm &window, const TReportFacts &facts, QString *reason)
+{
     printer.setDocName(facts.title);
     // The same page as the PDF: the printer's own margins are narrower.
     printer.setPageMargins(kReportMargins, QPageLayout::Millimeter);
@@ -25,7 +29,8 @@ bool PrintReportOn(QPrinter &printer, TQuelmarMainFm &window, const QString &est
         return false;
     }
     PaintReport(painter, QRectF(0, 0, printer.width(), printer.height()), facts, window);
-    if (!painter.end()) {
+    const bool paged = PaintComparisonPages(painter, printer, facts.comparison);
+    if (!painter.end() || !paged) {
         *reason = QStringLiteral("the printer %1 did not take the page").arg(printer.printerName());
         return false;
     }

@@ -297,8 +297,7 @@ void TestRecovery::offered()
         lost.move(fm.ScopeTB, 20);
         QTRY_VERIFY(fm.isWindowModified());
         left = Picture(fm);
-        copy = {fm.Capture(), file, withFile ? Quelmar::FileStampOf(file) : Quelmar::TFileStamp(),
-                QDateTime(QDate(2024, 3, 1), QTime(14, 5, 30))};
+        copy = {fm.Capture(), file, withFile ? Quelmar::FileStampOf(file) : Quelmar::TFileStamp(), QDateTime(QDate(2024, 3, 1), QTime(14, 5, 30)), {}};
     }
     LeaveCopy(QStringLiteral("left.quelmar"), copy);
 

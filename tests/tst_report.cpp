@@ -12,6 +12,8 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -61,6 +63,68 @@ TRows Cells(const QString &text)
             rows << cells;
     }
     return rows;
+}
+
+// The text of each page, as pdftotext ends each with a form feed.
+QStringList PdfPages(const QString &path)
+{
+    QStringList pages = PdfText(path).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The size of each page in points, as pdfinfo tells it.
+QList<QSizeF> PageSizes(const QString &path)
+{
+    static const QRegularExpression size(QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
+    QList<QSizeF> sizes;
+    const QString info = Poppler(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1000"), path});
+    for (const QRegularExpressionMatch &m : size.globalMatch(info))
+        sizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    return sizes;
+}
+
+struct TWord {
+    QString text;
+    QRectF box; // in points from the page's top left corner
+};
+
+// The words of each page where pdftotext finds them.
+QList<QList<TWord>> PageWords(const QString &path)
+{
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<QList<TWord>> pages;
+    const QString xhtml = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    for (const QString &page : xhtml.split(QStringLiteral("<page ")).mid(1)) {
+        QList<TWord> words;
+        for (const QRegularExpressionMatch &m : word.globalMatch(page)) {
+            const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+            const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+            words.append({m.captured(5).replace(QLatin1String("&amp;"), QLatin1String("&")), QRectF(from, to)});
+        }
+        pages << words;
+    }
+    return pages;
+}
+
+// Whatever is not readable on a page: a word beyond the report's margins, or
+// two words over each other.
+QString Unreadable(const QList<TWord> &words, const QSizeF &page)
+{
+    constexpr double mm = 72 / 25.4;
+    const QRectF inside = QRectF(QPointF(0, 0), page).adjusted(14 * mm, 14 * mm, -14 * mm, -14 * mm);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (!inside.contains(words[i].box))
+            return words[i].text + QLatin1String(" beyond the margins");
+        const QRectF core = words[i].box.adjusted(0.3, 0.3, -0.3, -0.3);
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            if (core.intersects(words[j].box))
+                return words[i].text + QLatin1String(" over ") + words[j].text;
+        }
+    }
+    return {};
 }
 
 // Everything the main window shows, to see that a report changed none of it.
@@ -150,17 +214,50 @@ private slots:
     void commandLineReplacesOnlyAPdf_data();
     void commandLineReplacesOnlyAPdf();
     void commandLineShowsNothing();
+    void scenariosCompared_data();
+    void scenariosCompared();
+    void longNamesWrapInTheirColumns_data();
+    void longNamesWrapInTheirColumns();
+    void longTableGoesOnOverPages();
+    void printedScenariosAreTheSame();
 
 private:
-    // An estimate saved after the scope was cut to 80 %.
-    QString savedEstimate(const QString &name)
+    // An estimate saved after the scope was cut to 80 %, with as many
+    // scenarios kept on the way.
+    QString savedEstimate(const QString &name, int scenarios = 0)
     {
         TProgram p;
-        p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+        const Quelmar::TScenarioList kept = keepScenarios(p, ScenarioNames(scenarios));
         p.move(p.main->ScopeTB, 20);
         const QString path = m_dir.filePath(name);
-        Quelmar::WriteEstimateFile(path, p.main->Capture());
+        Quelmar::WriteEstimateFile(path, p.main->Capture(), nullptr, {}, &kept);
         return path;
+    }
+
+    // Names of every width the table meets: a short one, one with letters
+    // beyond ASCII, numbered ones.
+    static QStringList ScenarioNames(int count)
+    {
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            names << (i == 0       ? QStringLiteral("Später")
+                          : i == 1 ? QStringLiteral("B")
+                                   : QStringLiteral("Cut %1").arg(i + 1));
+        }
+        return names;
+    }
+
+    // In simulation, the scope cut a little further for each name and the
+    // estimate kept under it.
+    static Quelmar::TScenarioList keepScenarios(TProgram &p, const QStringList &names)
+    {
+        p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+        Quelmar::TScenarioList scenarios;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            p.move(p.main->ScopeTB, float(3 * (i + 1)));
+            scenarios.Keep(names[i], p.main->Capture());
+        }
+        return scenarios;
     }
 
     QTemporaryDir m_dir;
@@ -648,14 +745,21 @@ void TestReport::commandLineWritesTheReport_data()
     QTest::addColumn<bool>("withFile");
     QTest::addColumn<QStringList>("qtOptions");
     QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<int>("scenarios"); // kept in the file
     QTest::addColumn<TRows>("expected");
+    QTest::addColumn<int>("pages");
     const TRows fromFile{{"Estimate: Batch.quelmar"}, {"Mode: Simulation"}, {"Scope", "100%", "80%", "-20%"}};
-    QTest::newRow("as start-up leaves it") << false << QStringList{} << QStringList{}
-                                           << TRows{{"Mode: Calibration"}, {"Scope", "100%", "100%", "0%"}};
-    QTest::newRow("from a file") << true << QStringList{} << QStringList{} << fromFile;
-    QTest::newRow("Qt's option before") << true << QStringList{"-reverse"} << QStringList{} << fromFile;
-    QTest::newRow("a platform named") << true << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << fromFile;
-    QTest::newRow("on a display") << true << QStringList{} << QStringList{"DISPLAY=:99"} << fromFile;
+    QTest::newRow("as start-up leaves it") << false << QStringList{} << QStringList{} << 0
+                                           << TRows{{"Mode: Calibration"}, {"Scope", "100%", "100%", "0%"}} << 1;
+    QTest::newRow("from a file") << true << QStringList{} << QStringList{} << 0 << fromFile << 1;
+    QTest::newRow("Qt's option before") << true << QStringList{"-reverse"} << QStringList{} << 0 << fromFile << 1;
+    QTest::newRow("a platform named") << true << QStringList{} << QStringList{"QT_QPA_PLATFORM=offscreen"} << 0
+                                      << fromFile << 1;
+    QTest::newRow("on a display") << true << QStringList{} << QStringList{"DISPLAY=:99"} << 0 << fromFile << 1;
+    QTest::newRow("from a file with scenarios")
+        << true << QStringList{} << QStringList{} << 3
+        << (fromFile + TRows{{"Scenarios compared"}, {"Parameter", "Calibration", "Später", "B", "Cut 3"}, {"Scope", "100%", "97%", "94%", "91%"}, {"-3%", "-6%", "-9%"}})
+        << 2;
 }
 
 // "QuelmarBasic --report OUT.pdf [FILE]" writes the report and ends with 0,
@@ -666,8 +770,10 @@ void TestReport::commandLineWritesTheReport()
     QFETCH(bool, withFile);
     QFETCH(QStringList, qtOptions);
     QFETCH(QStringList, environment);
+    QFETCH(int, scenarios);
     QFETCH(TRows, expected);
-    const QString estimate = withFile ? savedEstimate(QStringLiteral("Batch.quelmar")) : QString();
+    QFETCH(int, pages);
+    const QString estimate = withFile ? savedEstimate(QStringLiteral("Batch.quelmar"), scenarios) : QString();
     const QByteArray saved = Contents(estimate);
     const QString pdf = m_dir.filePath(QStringLiteral("batch.pdf"));
     QFile::remove(pdf);
@@ -683,6 +789,7 @@ void TestReport::commandLineWritesTheReport()
     const TRows cells = Cells(PdfText(pdf));
     for (const QStringList &row : expected)
         QVERIFY2(cells.contains(row), qPrintable(row.join(QLatin1String(" | "))));
+    QCOMPARE(PdfPages(pdf).size(), pages);
     QCOMPARE(Contents(estimate), saved);
 }
 
@@ -704,6 +811,13 @@ void TestReport::commandLineFailsWithAReason_data()
     QTest::newRow("figures that contradict each other")
         << QStringList{"--report", m_dir.filePath("x.pdf"), contradicting}
         << "QuelmarBasic: " + contradicting + " cannot be opened: state.PT_ScopePercentage is 200, but the scope slider stands for 80 %";
+    // The second of two scenarios named as the first.
+    const QString twice = m_dir.filePath(QStringLiteral("Twice.quelmar"));
+    if (QFile out(twice); out.open(QIODevice::WriteOnly))
+        out.write(Contents(savedEstimate(QStringLiteral("Two.quelmar"), 2)).replace("\"B\"", "\"Später\""));
+    QTest::newRow("a scenario the file cannot hold")
+        << QStringList{"--report", m_dir.filePath("x.pdf"), twice}
+        << "QuelmarBasic: " + twice + " cannot be opened: Scenario ";
     QTest::newRow("no file to write") << QStringList{"--report"} << "QuelmarBasic: Missing value after '--report'.";
     QTest::newRow("empty file name") << QStringList{"--report", ""}
                                      << "QuelmarBasic: give the file to write the report to";
@@ -813,6 +927,256 @@ void TestReport::commandLineShowsNothing()
     qApp->removeEventFilter(&watch);
     QCOMPARE(watch.shown, 0);
     QVERIFY(Cells(PdfText(m_dir.filePath(QStringLiteral("quiet.pdf")))).contains(QStringList{"Scope", "100%", "80%", "-20%"}));
+}
+
+void TestReport::scenariosCompared_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("scenarios");
+    QTest::addColumn<int>("pages");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    // Five scenarios beside the calibration on a page, A4 or Letter.
+    QTest::newRow("none, en_US") << us << 0 << 1;
+    QTest::newRow("one, en_US") << us << 1 << 2;
+    QTest::newRow("one, de_DE") << de << 1 << 2;
+    QTest::newRow("five, en_US") << us << 5 << 2;
+    QTest::newRow("five, de_DE") << de << 5 << 2;
+    QTest::newRow("twenty, en_US") << us << 20 << 5;
+    QTest::newRow("twenty, de_DE") << de << 20 << 5;
+}
+
+// With scenarios the report goes on after its page as it was, on landscape
+// pages: each page shows the row headings and the calibration and some of the
+// scenarios, every scenario once and in the user's order, every cell's value
+// and difference as the comparison has them, nothing over anything else or
+// beyond the margins.
+void TestReport::scenariosCompared()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(int, scenarios);
+    QFETCH(int, pages);
+    TProgram p(Day(2024, 3, 1), locale);
+    const QStringList names = ScenarioNames(scenarios);
+    const Quelmar::TScenarioList kept = keepScenarios(p, names);
+    p.move(p.main->ScopeTB, 50);
+    const Quelmar::TEstimate estimate = p.main->Capture();
+    const QString pdf = m_dir.filePath(QStringLiteral("scenarios.pdf"));
+    const QString alone = m_dir.filePath(QStringLiteral("alone.pdf"));
+    QString reason;
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, Quelmar::ReportFacts(estimate, Quelmar::ReportLabels(*p.main), {}, kExportedAt, kept),
+                                     pdf, {}, &reason),
+             qPrintable(reason));
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, alone, {}, kExportedAt, &reason), qPrintable(reason));
+
+    const QStringList text = PdfPages(pdf);
+    QCOMPARE(text.size(), pages);
+    QCOMPARE(text.constFirst(), PdfPages(alone).constFirst());
+    const QList<QSizeF> sizes = PageSizes(pdf);
+    const QList<QList<TWord>> words = PageWords(pdf);
+    QCOMPARE(sizes.size(), pages);
+    QCOMPARE(words.size(), pages);
+    QVERIFY(sizes.constFirst().width() < sizes.constFirst().height());
+
+    const Quelmar::TComparisonTable table = Quelmar::ComparisonTable(estimate, kept.Items());
+    QCOMPARE(table.columns, QStringList{"Calibration"} + names);
+    const qsizetype scopeRow = table.rows.indexOf(QStringLiteral("Scope"));
+    QVERIFY(scopeRow >= 0);
+    for (int i = 0; i < scenarios; ++i)
+        QCOMPARE(table.cells[scopeRow][i + 1].value, Quelmar::ShownPercentage(97 - 3 * i));
+
+    QStringList shown;
+    for (int page = 1; page < pages; ++page) {
+        const QString where = QStringLiteral("page %1:\n%2").arg(page + 1).arg(text[page]);
+        QVERIFY2(sizes[page].width() > sizes[page].height() && sizes[page].height() == sizes[0].width(), qPrintable(where));
+        QCOMPARE(Unreadable(words[page], sizes[page]), QString());
+        const TRows cells = Cells(text[page]);
+        QCOMPARE(cells.value(0), QStringList{page == 1 ? "Scenarios compared" : "Scenarios compared (continued)"});
+        const QStringList header = cells.value(2);
+        QVERIFY2(header.mid(0, 2) == (QStringList{"Parameter", "Calibration"}), qPrintable(where));
+        QList<qsizetype> columns{0};
+        for (const QString &name : header.mid(2))
+            columns << table.columns.indexOf(name);
+        QVERIFY2(!columns.contains(-1), qPrintable(where));
+        shown += header.mid(2);
+        // A row's values on one line, its differences on the next.
+        for (qsizetype row = 0; row < table.rows.size(); ++row) {
+            QStringList values{table.rows[row]};
+            QStringList differences;
+            for (const qsizetype column : columns) {
+                const Quelmar::TComparisonCell &cell = table.cells[row][column];
+                if (!cell.value.isEmpty())
+                    values << cell.value;
+                if (!cell.difference.isEmpty())
+                    differences << cell.difference;
+            }
+            const qsizetype at = cells.indexOf(values);
+            QVERIFY2(at > 2, qPrintable(values.join(QLatin1String(" | ")) + QLatin1String(" on ") + where));
+            if (!differences.isEmpty())
+                QVERIFY2(cells.value(at + 1) == differences,
+                         qPrintable(differences.join(QLatin1String(" | ")) + QLatin1String(" on ") + where));
+        }
+    }
+    QCOMPARE(shown, names);
+}
+
+namespace {
+const QString kLongSentence = QStringLiteral("Everyone from the second floor joins in May, the reports module waits "
+                                             "for the autumn, and the budget");
+const QString kLongWord = QStringLiteral("Reorganisation-of-the-whole-department-first");
+} // namespace
+
+void TestReport::longNamesWrapInTheirColumns_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("pages");
+    QCOMPARE(kLongSentence.size(), Quelmar::kScenarioNameLimit);
+    QTest::newRow("a sentence and a word, en_US")
+        << QLocale(QLocale::English, QLocale::UnitedStates)
+        << QStringList{QStringLiteral("Plain"), kLongSentence, kLongWord, QStringLiteral("Last")} << 2;
+    // Five names of the longest length side by side on the lower A4 page.
+    QStringList longest;
+    for (int i = 1; i <= 5; ++i)
+        longest << QStringLiteral("%1. %2").arg(i).arg(kLongSentence).left(Quelmar::kScenarioNameLimit).trimmed();
+    QTest::newRow("five of the longest, de_DE") << QLocale(QLocale::German, QLocale::Germany) << longest << 2;
+}
+
+// A name of the longest length wraps within its column, a word longer than
+// the column too: every word shown, each row once, nothing over anything
+// else.
+void TestReport::longNamesWrapInTheirColumns()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, names);
+    QFETCH(int, pages);
+    TProgram p(Day(2024, 3, 1), locale);
+    const Quelmar::TScenarioList kept = keepScenarios(p, names);
+    const Quelmar::TEstimate estimate = p.main->Capture();
+    const QString pdf = m_dir.filePath(QStringLiteral("long.pdf"));
+    QString reason;
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, Quelmar::ReportFacts(estimate, Quelmar::ReportLabels(*p.main), {}, kExportedAt, kept),
+                                     pdf, {}, &reason),
+             qPrintable(reason));
+    const QList<QList<TWord>> words = PageWords(pdf);
+    const QList<QSizeF> sizes = PageSizes(pdf);
+    const QStringList text = PdfPages(pdf);
+    QCOMPARE(words.size(), pages);
+    QCOMPARE(sizes.size(), pages);
+    QCOMPARE(text.size(), pages);
+
+    QStringList shown;
+    TRows lines;
+    for (int page = 1; page < pages; ++page) {
+        QCOMPARE(Unreadable(words[page], sizes[page]), QString());
+        for (const TWord &w : words[page])
+            shown << w.text;
+        const TRows cells = Cells(text[page]);
+        QVERIFY2(std::any_of(cells.begin(), cells.end(), [](const QStringList &l) { return l.value(0) == QLatin1String("Parameter"); }),
+                 qPrintable(text[page]));
+        lines += cells;
+    }
+    for (const QString &name : names) {
+        if (name == kLongWord)
+            continue;
+        for (const QString &part : name.split(QLatin1Char(' ')))
+            QVERIFY2(shown.contains(part), qPrintable(part));
+    }
+    for (const QString &row : Quelmar::ComparisonTable(estimate, kept.Items()).rows) {
+        const auto count = std::count_if(lines.begin(), lines.end(), [&](const QStringList &l) { return l.value(0) == row; });
+        QVERIFY2(count == 1, qPrintable(QStringLiteral("%1 shown %2 times").arg(row).arg(count)));
+    }
+
+    // The long word's pieces, one under the other at its column's right edge.
+    if (!names.contains(kLongWord))
+        return;
+    const QList<TWord> &page = words[1];
+    const auto last = std::find_if(page.begin(), page.end(), [](const TWord &w) { return w.text.endsWith(QLatin1String("first")); });
+    QVERIFY(last != page.end());
+    QString pieces;
+    for (const TWord &w : page) {
+        if (std::abs(w.box.right() - last->box.right()) < 1 && w.box.top() <= last->box.top())
+            pieces += w.text;
+    }
+    QCOMPARE(pieces, kLongWord);
+}
+
+// A table longer than a page, as larger type than the report's own would
+// make it: the rows go on over the next page under the headings again, each
+// row once, nothing beyond the margins.
+void TestReport::longTableGoesOnOverPages()
+{
+    Quelmar::TComparisonTable table{{"Calibration", "More people", "Less scope"}, {}, {}};
+    for (int row = 1; row <= 20; ++row) {
+        table.rows << QStringLiteral("Row %1").arg(row);
+        table.cells << QList<Quelmar::TComparisonCell>{{QStringLiteral("%1 days").arg(row), {}},
+                                                       {QStringLiteral("%1 days").arg(row + 1), QStringLiteral("+1 day")},
+                                                       {QStringLiteral("%1 days").arg(row - 1), QStringLiteral("-1 day")}};
+    }
+    const QString pdf = m_dir.filePath(QStringLiteral("table.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, Quelmar::kReportMargins,
+                                         QPageLayout::Millimeter));
+        QPainter painter(&writer);
+        QVERIFY(Quelmar::PaintComparisonPages(painter, writer, table));
+    }
+    const QStringList text = PdfPages(pdf);
+    const QList<QSizeF> sizes = PageSizes(pdf);
+    const QList<QList<TWord>> words = PageWords(pdf);
+    QCOMPARE(text.size(), 3); // the first left empty here
+    TRows lines;
+    for (int page = 1; page < 3; ++page) {
+        QVERIFY(sizes[page].width() > sizes[page].height());
+        QCOMPARE(Unreadable(words[page], sizes[page]), QString());
+        const TRows cells = Cells(text[page]);
+        QCOMPARE(cells.value(0), QStringList{page == 1 ? "Scenarios compared" : "Scenarios compared (continued)"});
+        QCOMPARE(cells.value(2), (QStringList{"Parameter", "Calibration", "More people", "Less scope"}));
+        lines += cells;
+    }
+    for (int row = 1; row <= 20; ++row) {
+        const QStringList values{QStringLiteral("Row %1").arg(row), QStringLiteral("%1 days").arg(row),
+                                 QStringLiteral("%1 days").arg(row + 1), QStringLiteral("%1 days").arg(row - 1)};
+        QCOMPARE(lines.count(values), 1);
+        QCOMPARE(lines.value(lines.indexOf(values) + 1), (QStringList{"+1 day", "-1 day"}));
+    }
+}
+
+// Printed, the scenarios' pages come out as exported: the same pages, turned
+// the same way, every word where the PDF has it within a millimetre.
+void TestReport::printedScenariosAreTheSame()
+{
+    TProgram p(Day(2024, 3, 1), QLocale(QLocale::German, QLocale::Germany));
+    const Quelmar::TScenarioList kept = keepScenarios(p, ScenarioNames(8));
+    const Quelmar::TReportFacts facts = Quelmar::ReportFacts(p.main->Capture(), Quelmar::ReportLabels(*p.main), {},
+                                                             kExportedAt, kept);
+    const QString exported = m_dir.filePath(QStringLiteral("exported.pdf"));
+    const QString printed = m_dir.filePath(QStringLiteral("printed.pdf"));
+    QString reason;
+    QVERIFY2(Quelmar::WriteReportPdf(*p.main, facts, exported, {}, &reason), qPrintable(reason));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QVERIFY2(Quelmar::PrintReportOn(printer, *p.main, facts, &reason), qPrintable(reason));
+    QCOMPARE(PageSizes(printed), PageSizes(exported));
+    const QStringList pages = PdfPages(exported);
+    const QStringList printedPages = PdfPages(printed);
+    QCOMPARE(printedPages.size(), 3);
+    QCOMPARE(printedPages.size(), pages.size());
+    const QList<QList<TWord>> words = PageWords(exported);
+    const QList<QList<TWord>> printedWords = PageWords(printed);
+    constexpr double mm = 72 / 25.4;
+    for (qsizetype i = 1; i < pages.size(); ++i) {
+        QCOMPARE(Cells(printedPages[i]), Cells(pages[i]));
+        QCOMPARE(printedWords[i].size(), words[i].size());
+        for (qsizetype w = 0; w < words[i].size(); ++w) {
+            const QPointF off = printedWords[i][w].box.topLeft() - words[i][w].box.topLeft();
+            QVERIFY2(std::abs(off.x()) <= mm && std::abs(off.y()) <= mm,
+                     qPrintable(QStringLiteral("%1 moved by %2, %3 pt").arg(words[i][w].text).arg(off.x()).arg(off.y())));
+        }
+    }
 }
 
 int main(int argc, char *argv[])

@@ -3,6 +3,7 @@
 #include "QuelmarDates.h"
 #include "QuelmarEstimateCheck.h"
 #include "QuelmarSaveFile.h"
+#include "QuelmarScenarios.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -364,11 +365,14 @@ public:
         put(name, QJsonArray{IsoDate(day), ExactNumberOf(rest)});
     }
 
-    void finish()
+    // The members written so far, as a scenario's object holds them.
+    const QJsonObject &members() const { return m_current; }
+
+    void finish(int minorVersion)
     {
         root = m_current;
         root.insert(QStringLiteral("format"), QString::fromLatin1(kEstimateFormat));
-        root.insert(QStringLiteral("version"), QStringLiteral("%1.%2").arg(kEstimateMajorVersion).arg(kEstimateMinorVersion));
+        root.insert(QStringLiteral("version"), QStringLiteral("%1.%2").arg(kEstimateMajorVersion).arg(minorVersion));
     }
 
 private:
@@ -605,6 +609,73 @@ QString VersionText(const QJsonValue &version)
     return version.isString() ? Excerpt(version.toString()) : Quoted(QStringLiteral("(none)"));
 }
 
+// A scenario as a message names it: by its name, or by its place when the
+// name is of no use.
+QString ScenarioLabel(qsizetype index, const QString &name)
+{
+    return name.trimmed().isEmpty() ? QStringLiteral("Scenario %1").arg(index + 1)
+                                    : QStringLiteral("Scenario ") + Excerpt(name.trimmed());
+}
+
+QJsonArray ScenariosToJson(const TScenarioList &scenarios)
+{
+    QJsonArray array;
+    for (const TScenario &scenario : scenarios.Items()) {
+        TWriter writer;
+        VisitEstimate(scenario.estimate, writer);
+        QJsonObject object = writer.members();
+        object.insert(QStringLiteral("name"), scenario.name);
+        array.append(object);
+    }
+    return array;
+}
+
+// The scenarios of the file's object; each is read as the estimate is, and
+// a refusal names it.
+TScenarioList ScenariosFromJson(const QJsonObject &root)
+{
+    using TNameFault = TScenarioList::TNameFault;
+    TScenarioList scenarios;
+    const QJsonValue member = root.value(QLatin1String(kScenariosMember));
+    if (member.isUndefined())
+        return scenarios;
+    if (!member.isArray())
+        Fail(QStringLiteral("the value %1 must be a list of scenarios").arg(Quoted(QLatin1String(kScenariosMember))));
+    const QJsonArray array = member.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QJsonValue value = array.at(i);
+        const QJsonValue nameValue = value.toObject().value(QStringLiteral("name"));
+        if (!value.isObject())
+            Fail(QStringLiteral("%1: it must be an object of named values").arg(ScenarioLabel(i, {})));
+        if (!nameValue.isString())
+            Fail(QStringLiteral("%1: the value %2 must be a text").arg(ScenarioLabel(i, {}), Quoted(QStringLiteral("name"))));
+        const QString name = nameValue.toString();
+        const QString label = ScenarioLabel(i, name);
+        switch (scenarios.NameFault(name)) {
+        case TNameFault::None:
+            break;
+        case TNameFault::Empty:
+            Fail(QStringLiteral("%1: its name is empty").arg(label));
+        case TNameFault::TooLong:
+            Fail(QStringLiteral("%1: its name is longer than %2 characters").arg(label).arg(kScenarioNameLimit));
+        case TNameFault::ControlCharacter:
+            Fail(QStringLiteral("%1: its name holds a line break or another control character").arg(label));
+        case TNameFault::Taken:
+            Fail(QStringLiteral("%1: an earlier scenario has the same name").arg(label));
+        }
+        TEstimate estimate;
+        try {
+            TReader reader(value.toObject());
+            VisitEstimate(estimate, reader);
+            reader.finish(estimate);
+        } catch (const EEstimateFileError &error) {
+            Fail(QStringLiteral("%1: %2").arg(label, error.message()));
+        }
+        scenarios.Keep(name, estimate);
+    }
+    return scenarios;
+}
+
 } // namespace
 
 QString IsoDate(std::int64_t dayNumber)
@@ -635,17 +706,20 @@ TFileStamp FileStampOf(const QString &path)
     return stamp;
 }
 
-QByteArray EstimateToJson(const TEstimate &estimate, const QJsonObject &more)
+QByteArray EstimateToJson(const TEstimate &estimate, const QJsonObject &more, const TScenarioList *scenarios)
 {
     TWriter writer;
     VisitEstimate(estimate, writer);
-    writer.finish();
+    const bool withScenarios = scenarios && !scenarios->IsEmpty();
+    writer.finish(withScenarios ? kScenariosMinorVersion : 0);
     for (auto member = more.begin(); member != more.end(); ++member)
         writer.root.insert(member.key(), member.value());
+    if (withScenarios)
+        writer.root.insert(QLatin1String(kScenariosMember), ScenariosToJson(*scenarios));
     return QJsonDocument(writer.root).toJson(QJsonDocument::Indented);
 }
 
-TEstimate EstimateFromJson(const QByteArray &json, QJsonObject *whole)
+TEstimate EstimateFromJson(const QByteArray &json, QJsonObject *whole, TScenarioList *scenarios)
 {
     if (json.trimmed().isEmpty())
         Fail(QStringLiteral("it is empty"));
@@ -688,6 +762,8 @@ TEstimate EstimateFromJson(const QByteArray &json, QJsonObject *whole)
     TReader reader(root);
     VisitEstimate(estimate, reader);
     reader.finish(estimate);
+    if (scenarios)
+        *scenarios = ScenariosFromJson(root);
     if (whole)
         *whole = root;
     return estimate;
@@ -734,7 +810,7 @@ TEstimate InLocale(const TEstimate &estimate, const TFormatSettings &settings)
     return out;
 }
 
-TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp, QJsonObject *whole)
+TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp, QJsonObject *whole, TScenarioList *scenarios)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -755,9 +831,16 @@ TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp, QJsonObject *
         Fail(QStringLiteral("it is larger than 1 MiB; an estimate takes a few kilobytes"));
     if (bytes.isEmpty())
         Fail(QStringLiteral("it is empty"));
-    const TEstimate estimate = EstimateFromJson(bytes, whole);
+    TScenarioList kept;
+    const TEstimate estimate = EstimateFromJson(bytes, whole, scenarios ? &kept : nullptr);
     if (const QString contradiction = Contradiction(estimate); !contradiction.isEmpty())
         Fail(contradiction);
+    for (qsizetype i = 0; i < kept.Count(); ++i) {
+        if (const QString contradiction = Contradiction(kept.At(i).estimate); !contradiction.isEmpty())
+            Fail(QStringLiteral("%1: %2").arg(ScenarioLabel(i, kept.At(i).name), contradiction));
+    }
+    if (scenarios)
+        *scenarios = kept;
     if (stamp) {
         *stamp = StampWithoutHash(info);
         stamp->hash = HashOf(bytes);
@@ -765,12 +848,16 @@ TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp, QJsonObject *
     return estimate;
 }
 
-void WriteEstimateFile(const QString &path, const TEstimate &estimate, TFileStamp *stamp, const QJsonObject &more)
+void WriteEstimateFile(const QString &path, const TEstimate &estimate, TFileStamp *stamp, const QJsonObject &more,
+                       const TScenarioList *scenarios)
 {
-    const QByteArray json = EstimateToJson(estimate, more);
+    const QByteArray json = EstimateToJson(estimate, more, scenarios);
+    if (json.size() > kEstimateFileLimit)
+        Fail(QStringLiteral("the estimate with its scenarios would take more than 1 MiB, more than a file may hold"));
     // Never write a file that would not open as the same estimate.
     try {
-        if (!SameEstimate(EstimateFromJson(json), estimate))
+        TScenarioList back;
+        if (!SameEstimate(EstimateFromJson(json, nullptr, &back), estimate) || !(back == (scenarios ? *scenarios : TScenarioList())))
             Fail(QStringLiteral("the estimate does not read back as it is"));
     } catch (const EEstimateFileError &error) {
         Fail(QStringLiteral("the estimate holds a value that the file cannot keep (%1)").arg(error.message()));

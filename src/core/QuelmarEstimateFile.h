@@ -12,11 +12,17 @@
 
 namespace Quelmar {
 
+class TScenarioList;
+
 // The file's identity: a later minor version only adds members, which this
-// version skips; a later major version is refused.
+// version skips; a later major version is refused. A file without kept
+// scenarios is written as 1.0, as before they were kept; one with them as 1.1.
 inline constexpr char kEstimateFormat[] = "application/x-quelmar-estimate";
 inline constexpr int kEstimateMajorVersion = 1;
-inline constexpr int kEstimateMinorVersion = 0;
+inline constexpr int kEstimateMinorVersion = 1;
+inline constexpr int kScenariosMinorVersion = 1;
+// The member of a 1.1 file that holds the kept scenarios.
+inline constexpr char kScenariosMember[] = "keptScenarios";
 inline constexpr qint64 kEstimateFileLimit = 1024 * 1024;
 
 // The years that the date edits show; the start date always lies within.
@@ -180,13 +186,18 @@ TFileStamp FileStampOf(const QString &path);
 
 // The estimate as the JSON text of the file. more: members of the file beyond
 // the estimate, beside "state" and "controls", which a reader of estimates
-// skips.
-QByteArray EstimateToJson(const TEstimate &estimate, const QJsonObject &more = {});
+// skips. scenarios: the kept scenarios, each written as the estimate is, under
+// kScenariosMember; none (null or empty) writes the 1.0 file, byte for byte.
+QByteArray EstimateToJson(const TEstimate &estimate, const QJsonObject &more = {},
+                          const TScenarioList *scenarios = nullptr);
 // The estimate of a file's JSON text; raises EEstimateFileError with what is
 // wrong: not JSON or cut short, another format, a newer major version, a value
 // missing, of the wrong type or outside what the window can show. whole, when
 // given, gets the file's object, with the members beyond the estimate.
-TEstimate EstimateFromJson(const QByteArray &json, QJsonObject *whole = nullptr);
+// scenarios, when given, gets the kept scenarios (none for a 1.0 file), each
+// read by the estimate's rules, a refusal naming the scenario; without it
+// they are skipped as any member beyond the estimate is.
+TEstimate EstimateFromJson(const QByteArray &json, QJsonObject *whole = nullptr, TScenarioList *scenarios = nullptr);
 
 // Every value, bit for bit, and every text the same.
 bool SameEstimate(const TEstimate &a, const TEstimate &b);
@@ -204,13 +215,16 @@ TEstimate InLocale(const TEstimate &estimate, const TFormatSettings &settings);
 // empty file and one larger than kEstimateFileLimit, then parses it and
 // refuses an estimate whose figures contradict each other (Contradiction).
 // Raises EEstimateFileError. stamp, when given, gets the file's stamp with the
-// hash of the bytes read, whole the file's object.
-TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp = nullptr, QJsonObject *whole = nullptr);
+// hash of the bytes read, whole the file's object, scenarios the kept
+// scenarios, each held to the same rules.
+TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp = nullptr, QJsonObject *whole = nullptr,
+                           TScenarioList *scenarios = nullptr);
 // Writes the file atomically: the old file stays as it was unless the whole new
 // one has been written. Raises EEstimateFileError with the system's reason.
-// stamp, when given, gets the new file's stamp; more as for EstimateToJson.
+// stamp, when given, gets the new file's stamp; more and scenarios as for
+// EstimateToJson.
 void WriteEstimateFile(const QString &path, const TEstimate &estimate, TFileStamp *stamp = nullptr,
-                       const QJsonObject &more = {});
+                       const QJsonObject &more = {}, const TScenarioList *scenarios = nullptr);
 
 // A date as the file writes it: ISO 8601, years beyond 0000 to 9999 with a sign.
 QString IsoDate(std::int64_t dayNumber);

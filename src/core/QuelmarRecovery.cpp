@@ -62,14 +62,14 @@ void WriteRecoveryCopy(const QString &path, const TRecoveryCopy &copy)
                                     {QStringLiteral("modified"), copy.fileStamp.modified},
                                     {QStringLiteral("sha256"), QString::fromLatin1(copy.fileStamp.hash.toHex())}});
     }
-    WriteEstimateFile(path, copy.estimate, nullptr, {{kMember, recovery}});
+    WriteEstimateFile(path, copy.estimate, nullptr, {{kMember, recovery}}, &copy.scenarios);
 }
 
 TRecoveryCopy ReadRecoveryCopy(const QString &path)
 {
     TRecoveryCopy copy;
     QJsonObject whole;
-    copy.estimate = ReadEstimateFile(path, nullptr, &whole);
+    copy.estimate = ReadEstimateFile(path, nullptr, &whole, &copy.scenarios);
     const QJsonValue member = whole.value(kMember);
     if (!member.isObject())
         Fail(QStringLiteral("it is no recovery copy: the value %1 is missing").arg(Quoted(kMember)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuelmarEstimateFile.h"
+#include "QuelmarScenarios.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,14 +12,15 @@ class QLockFile;
 
 namespace Quelmar {
 
-// What a recovery copy keeps: the estimate of a window with unsaved changes,
-// the file it belongs to (empty for none) with its stamp as that window last
-// opened or saved it, and when the copy was written.
+// What a recovery copy keeps: the estimate of a window with unsaved changes
+// and its kept scenarios, the file it belongs to (empty for none) with its
+// stamp as that window last opened or saved it, and when the copy was written.
 struct TRecoveryCopy {
     TEstimate estimate;
     QString file;
     TFileStamp fileStamp;
     QDateTime written;
+    TScenarioList scenarios;
 };
 
 // The folder of the recovery copies, under the user's application data.
