@@ -215,6 +215,8 @@ private slots:
     void comparisonInCalibration();
     void csvField_data();
     void csvField();
+    void csvName_data();
+    void csvName();
     void comparisonCsv_data();
     void comparisonCsv();
     void csvReplaces_data();
@@ -1322,6 +1324,39 @@ void TestHelpers::csvField()
     QFETCH(QString, text);
     QFETCH(QString, field);
     QCOMPARE(CsvField(text), field);
+}
+
+void TestHelpers::csvName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("a plain name") << "Plan B"
+                                  << "Plan B";
+    QTest::newRow("a formula") << "=1+2"
+                               << "'=1+2";
+    QTest::newRow("a formula with a comma") << "=SUM(1,2)"
+                                            << "\"'=SUM(1,2)\"";
+    QTest::newRow("a plus") << "+5 people"
+                            << "'+5 people";
+    QTest::newRow("a minus") << "-10% scope"
+                             << "'-10% scope";
+    QTest::newRow("an at") << "@home"
+                           << "'@home";
+    QTest::newRow("an equals sign inside") << "A=B"
+                                           << "A=B";
+}
+
+// A name from someone else's file never runs as a spreadsheet's formula.
+void TestHelpers::csvName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, field);
+    QCOMPARE(CsvName(name), field);
+    QList<TScenario> named = ComparedScenarios().mid(0, 1);
+    named[0].name = name;
+    const QByteArray header = ComparisonCsv(Calibrated(), named).split('\r').constFirst();
+    QVERIFY2(!header.contains(",=") && !header.contains(",+") && !header.contains(",-") && !header.contains(",@"),
+             header.constData());
 }
 
 void TestHelpers::comparisonCsv_data()

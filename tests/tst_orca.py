@@ -89,6 +89,9 @@ try:
     since = len(heard())
     press("alt+f", then=r"^notification File menu\.?$")
     wait_to_hear(r"^Open… Ctrl\+O", since)
+    # Orca answers every key that Qt hands it before Qt delivers it; a busy
+    # Orca is given time so that the next key finds the menu.
+    time.sleep(1.0)
     press("Down", then=r"^Open Recent .*grayed")
     press("Down", then=r"^Save Ctrl\+S")
     press("Escape", settle=1.0)

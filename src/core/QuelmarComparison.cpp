@@ -232,6 +232,15 @@ QString CsvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+QString CsvName(const QString &name)
+{
+    // A spreadsheet runs a cell that begins so as a formula: a name from a
+    // file someone else wrote could run one; the apostrophe keeps it text.
+    static const QString formulaStarts = QStringLiteral("=+-@");
+    const bool formula = !name.isEmpty() && formulaStarts.contains(name.front());
+    return CsvField(formula ? QLatin1Char('\'') + name : name);
+}
+
 QByteArray ComparisonCsv(const TEstimate &estimate, const QList<TScenario> &scenarios)
 {
     const TFigures calibration = CalibrationOf(estimate);
@@ -241,7 +250,7 @@ QByteArray ComparisonCsv(const TEstimate &estimate, const QList<TScenario> &scen
     const QString lineEnd = QStringLiteral("\r\n");
     QString csv = QLatin1String(kCsvHeaderStart);
     for (const TScenario &scenario : scenarios)
-        csv += QLatin1Char(',') + CsvField(scenario.name) + QLatin1Char(',') + CsvField(scenario.name + QStringLiteral(" difference"));
+        csv += QLatin1Char(',') + CsvName(scenario.name) + QLatin1Char(',') + CsvName(scenario.name + QStringLiteral(" difference"));
     csv += lineEnd;
     for (const TCsvRow &row : CsvRows()) {
         csv += QLatin1String(row.parameter) + QLatin1Char(',') + QLatin1String(row.unit) + QLatin1Char(',')

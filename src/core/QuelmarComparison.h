@@ -67,6 +67,9 @@ QByteArray ComparisonCsv(const TEstimate &estimate, const QList<TScenario> &scen
 // A field as CSV writes it: quoted, quotes doubled, when it holds a comma, a
 // quote, a CR or an LF.
 QString CsvField(const QString &text);
+// A scenario's name as a field: one that a spreadsheet would take for a
+// formula (it begins with =, +, - or @) begins with an apostrophe.
+QString CsvName(const QString &name);
 
 // A table takes the place of nothing, of an empty file or of a table this
 // program wrote (its first line begins with the header's first fields):
