@@ -36,25 +36,13 @@ constexpr int kPdfResolution = 300;
 // A printer's pixels can be finer than a picture needs.
 constexpr double kMostPictureRatio = 4.0;
 
-// A report takes the place of a PDF only (known by its first bytes, whatever
-// its name) or of an empty file: anything else is someone's work. Empty when
-// the path is free.
+// A report takes the place of a PDF only (known by its first bytes) or of an
+// empty file.
 QString WhyNotReplaced(const QString &path)
 {
-    const QFileInfo target(path);
-    if (!target.exists())
-        return {};
-    if (target.isDir())
-        return QStringLiteral("that is a folder");
-    if (!target.isFile())
-        return QStringLiteral("that is not a regular file");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("that file cannot be read to see whether it is a PDF");
-    const QByteArray start = file.read(5);
-    if (start == "%PDF-" || (start.isEmpty() && file.atEnd()))
-        return {};
-    return QStringLiteral("that file is not a PDF, and a report replaces only a PDF");
+    return Quelmar::WhyNotReplaced(
+        path, 5, [](const QByteArray &start) { return start == "%PDF-"; }, QStringLiteral("a PDF"),
+        QStringLiteral("a report"));
 }
 
 } // namespace

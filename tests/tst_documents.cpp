@@ -1352,7 +1352,7 @@ void TestDocuments::commandLineWritesTheTable_data()
     QTest::addColumn<QByteArray>("before"); // its bytes; null: no such file
     QTest::addColumn<bool>("withFile");     // Plan.quelmar, an estimate with two scenarios, given as FILE
     QTest::addColumn<QString>("refusal");   // empty: written
-    const QString notATable = QStringLiteral("that file is not a comparison table, and a table replaces only a table");
+    const QString notATable = QStringLiteral("that file is not a comparison table, and a table replaces only a comparison table");
     const QByteArray plan; // the plan's own bytes, put there by the test
     // clang-format off
     QTest::newRow("as start-up leaves it") << "new.csv" << QByteArray() << false << "";

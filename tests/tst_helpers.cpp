@@ -1385,7 +1385,7 @@ void TestHelpers::csvReplaces_data()
     QTest::addColumn<QByteArray>("bytes"); // of the file there before
     QTest::addColumn<QString>("reason");   // empty: the table is written
 
-    const QString notATable = QStringLiteral("that file is not a comparison table, and a table replaces only a table");
+    const QString notATable = QStringLiteral("that file is not a comparison table, and a table replaces only a comparison table");
     QTest::newRow("nothing there") << "new.csv" << QByteArray() << "";
     QTest::newRow("an empty file") << "empty.csv" << QByteArray("") << "";
     QTest::newRow("an earlier table") << "old.csv" << kComparedCsv << "";

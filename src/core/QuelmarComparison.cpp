@@ -264,23 +264,11 @@ QByteArray ComparisonCsv(const TEstimate &estimate, const QList<TScenario> &scen
 
 QString WhyNotReplacedByCsv(const QString &path)
 {
-    const QFileInfo target(path);
-    if (!target.exists())
-        return {};
-    if (target.isDir())
-        return QStringLiteral("that is a folder");
-    if (!target.isFile())
-        return QStringLiteral("that is not a regular file");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("that file cannot be read to see whether it is a comparison table");
     const QByteArray header(kCsvHeaderStart);
-    const QByteArray start = file.read(header.size() + 1);
-    if (start.isEmpty() && file.atEnd())
-        return {};
-    if (start.startsWith(header) && (start.size() == header.size() || start.endsWith(',') || start.endsWith('\r')))
-        return {};
-    return QStringLiteral("that file is not a comparison table, and a table replaces only a table");
+    const auto table = [&header](const QByteArray &start) {
+        return start.startsWith(header) && (start.size() == header.size() || start.endsWith(',') || start.endsWith('\r'));
+    };
+    return WhyNotReplaced(path, header.size() + 1, table, QStringLiteral("a comparison table"), QStringLiteral("a table"));
 }
 
 QString WriteComparisonCsv(const QString &path, const TEstimate &estimate, const QList<TScenario> &scenarios)

@@ -1,5 +1,7 @@
 #include "QuelmarSaveFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace Quelmar {
@@ -24,6 +26,26 @@ QString WriteFileAtomically(const QString &path, const QByteArray &bytes)
     if (!file.commit())
         return file.errorString();
     return {};
+}
+
+QString WhyNotReplaced(const QString &path, qsizetype startSize,
+                       const std::function<bool(const QByteArray &start)> &ofItsKind, const QString &kind,
+                       const QString &writing)
+{
+    const QFileInfo target(path);
+    if (!target.exists())
+        return {};
+    if (target.isDir())
+        return QStringLiteral("that is a folder");
+    if (!target.isFile())
+        return QStringLiteral("that is not a regular file");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("that file cannot be read to see whether it is %1").arg(kind);
+    const QByteArray start = file.read(startSize);
+    if ((start.isEmpty() && file.atEnd()) || ofItsKind(start))
+        return {};
+    return QStringLiteral("that file is not %1, and %2 replaces only %1").arg(kind, writing);
 }
 
 } // namespace Quelmar
