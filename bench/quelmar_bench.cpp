@@ -9,15 +9,19 @@
 //   - the recovery copy: a slider event with it armed against without, its
 //     write, and the look for copies left at start-up.
 //   - what recording a step adds to a slider event, an undo and a redo, and
-//     the memory of a step.
+//     the memory of a step;
+//   - keeping a scenario, and the comparison of the calibration with 50
+//     scenarios as a table, as CSV and in the file.
 // The cold runs start this program again with "--child program" or
 // "--child label"; each child reports its start-up time and peak memory.
 #include "QuelmarApplication.h"
 #include "QuelmarBasicMainUn.h"
+#include "QuelmarComparison.h"
 #include "QuelmarDates.h"
 #include "QuelmarDocument.h"
 #include "QuelmarHelpUn.h"
 #include "QuelmarRecovery.h"
+#include "QuelmarScenarios.h"
 #include "QuelmarTestSupport.h"
 #include "QuelmarText.h"
 #include "QuelmarTrackBar.h"
@@ -519,6 +523,84 @@ void UndoAndRedo()
                 double(heapAfter - heapBefore) / steps);
 }
 
+// Keeping a scenario as the window's menu item does: the window's estimate
+// read and kept under the offered name, the names checked against those kept
+// before (up to 50). Then the comparison of the calibration with 50 scenarios,
+// as the Scenarios window and the CSV make it, and the file that keeps them.
+void Scenarios()
+{
+    constexpr int kRuns = 500;
+    constexpr int kMost = 50;
+    auto program = Simulating(Scope, Time);
+    TQuelmarMainFm &window = *program->main;
+    Quelmar::TScenarioList list;
+    std::vector<double> keep, listOnly;
+    for (int i = 0; i < kRuns + 10; ++i) {
+        if (list.Count() == kMost)
+            list = {};
+        SliderOf(window, Scope)->UserSetValue(float(i % 80));
+        QElapsedTimer timer;
+        timer.start();
+        const Quelmar::TEstimate estimate = window.Capture();
+        const qint64 captured = timer.nsecsElapsed();
+        list.Keep(list.OfferedName(), estimate);
+        if (i >= 10) {
+            keep.push_back(double(timer.nsecsElapsed()) / 1e3);
+            listOnly.push_back(double(timer.nsecsElapsed() - captured) / 1e3);
+        }
+    }
+    std::printf("keep a scenario, 0 to %d kept before (median / slowest of %d): %.1f us / %.1f us, "
+                "of which the name and the list %.1f us / %.1f us\n",
+                kMost - 1, kRuns, Median(keep), *std::max_element(keep.begin(), keep.end()), Median(listOnly),
+                *std::max_element(listOnly.begin(), listOnly.end()));
+    while (list.Count() < kMost)
+        list.Keep(list.OfferedName(), window.Capture());
+
+    const Quelmar::TEstimate estimate = window.Capture();
+    std::vector<double> table, csv;
+    qsizetype csvBytes = 0;
+    for (int i = 0; i < 110; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const Quelmar::TComparisonTable shown = Quelmar::ComparisonTable(estimate, list.Items());
+        const double tableMs = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        csvBytes = Quelmar::ComparisonCsv(estimate, list.Items()).size();
+        const double csvMs = double(timer.nsecsElapsed()) / 1e6;
+        if (shown.columns.size() != kMost + 1)
+            std::exit(1);
+        if (i >= 10) {
+            table.push_back(tableMs);
+            csv.push_back(csvMs);
+        }
+    }
+    std::printf("with %d scenarios (median / slowest of 100): table %.3f ms / %.3f ms, CSV of %lld bytes %.3f ms / %.3f ms\n",
+                kMost, Median(table), *std::max_element(table.begin(), table.end()), static_cast<long long>(csvBytes),
+                Median(csv), *std::max_element(csv.begin(), csv.end()));
+
+    std::vector<double> json, read;
+    qsizetype fileBytes = 0;
+    for (int i = 0; i < 60; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray text = Quelmar::EstimateToJson(estimate, {}, &list);
+        const double jsonMs = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        Quelmar::TScenarioList back;
+        Quelmar::EstimateFromJson(text, nullptr, &back);
+        const double readMs = double(timer.nsecsElapsed()) / 1e6;
+        fileBytes = text.size();
+        if (!(back == list))
+            std::exit(1);
+        if (i >= 10) {
+            json.push_back(jsonMs);
+            read.push_back(readMs);
+        }
+    }
+    std::printf("the file with %d scenarios, %lld bytes (median of 50): JSON written %.2f ms, read %.2f ms\n", kMost,
+                static_cast<long long>(fileBytes), Median(json), Median(read));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -548,5 +630,7 @@ int main(int argc, char **argv)
         RecoveryCost();
     if (only.isEmpty() || only == "undo")
         UndoAndRedo();
+    if (only.isEmpty() || only == "scenarios")
+        Scenarios();
     return 0;
 }

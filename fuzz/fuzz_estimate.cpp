@@ -4,9 +4,12 @@
 // text, and every float and double of it reads back through the C library's
 // strtof and strtod (an oracle that shares no code with the file's writer).
 // The check that opening runs on its figures answers for any values, the same
-// for the estimate read back.
+// for the estimate read back. Kept scenarios, where they open, save as
+// themselves too, and never change the estimate that a reader skipping them
+// gets.
 #include "QuelmarEstimateCheck.h"
 #include "QuelmarEstimateFile.h"
+#include "QuelmarScenarios.h"
 
 #include <QByteArray>
 
@@ -71,5 +74,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                 estimate.settings.decimalSeparator == QLatin1String(".") ? QStringLiteral(",")
                                                                                          : QStringLiteral(".")};
     InLocale(estimate, other);
+
+    TScenarioList scenarios;
+    try {
+        if (!SameEstimate(EstimateFromJson(json, nullptr, &scenarios), estimate))
+            Fail("read differently with the scenarios", QString::fromLatin1(json.left(80)));
+    } catch (const EEstimateFileError &error) {
+        if (error.message().isEmpty())
+            Fail("scenarios refused without a reason", QString::fromLatin1(json.left(80)));
+        return 0;
+    }
+    const QByteArray withScenarios = EstimateToJson(estimate, {}, &scenarios);
+    TScenarioList scenariosBack;
+    if (!SameEstimate(EstimateFromJson(withScenarios, nullptr, &scenariosBack), estimate) || !(scenariosBack == scenarios))
+        Fail("scenarios read back differently", QString::fromUtf8(withScenarios.left(200)));
+    for (const TScenario &scenario : scenarios.Items()) {
+        Contradiction(scenario.estimate);
+        InLocale(scenario.estimate, other);
+    }
     return 0;
 }

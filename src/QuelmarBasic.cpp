@@ -4,6 +4,7 @@
 #include "QuelmarDocument.h"
 #include "QuelmarHelpUn.h"
 #include "QuelmarReport.h"
+#include "QuelmarTableExport.h"
 #include "QuelmarUserAction.h"
 
 #include <QApplication>
@@ -68,6 +69,10 @@ int main(int argc, char *argv[])
     if (!commandLine.report.isEmpty()) {
         QString reason;
         return Quelmar::ReportFromCommandLine(commandLine.report, commandLine.file, &reason) ? 0 : Fail(reason);
+    }
+    if (!commandLine.csv.isEmpty()) {
+        QString reason;
+        return Quelmar::TableFromCommandLine(commandLine.csv, commandLine.file, &reason) ? 0 : Fail(reason);
     }
     // Qt's own options given where no display is named: they asked for the
     // window, which has nowhere to show.

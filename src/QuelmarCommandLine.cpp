@@ -15,6 +15,7 @@ struct TOptions {
     QCommandLineOption help;
     QCommandLineOption version;
     QCommandLineOption report;
+    QCommandLineOption csv;
 };
 
 TOptions Describe(QCommandLineParser &parser)
@@ -32,7 +33,13 @@ TOptions Describe(QCommandLineParser &parser)
                                                    "starts with) to OUT.pdf and end, showing nothing."),
                                     QStringLiteral("OUT.pdf"));
     parser.addOption(report);
-    return {help, version, report};
+    const QCommandLineOption csv(QStringLiteral("csv"),
+                                 QStringLiteral("Write the table of the estimate's calibration and kept scenarios "
+                                                "(FILE, or the one the program starts with) to OUT.csv and end, "
+                                                "showing nothing."),
+                                 QStringLiteral("OUT.csv"));
+    parser.addOption(csv);
+    return {help, version, report, csv};
 }
 
 } // namespace
@@ -40,7 +47,7 @@ TOptions Describe(QCommandLineParser &parser)
 TCommandLine ParseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    const auto [help, version, report] = Describe(parser);
+    const auto [help, version, report, csv] = Describe(parser);
 
     TCommandLine line;
     const auto fail = [&](const QString &reason) {
@@ -77,6 +84,13 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
             return fail(QStringLiteral("give the file to write the report to"));
         line.report = QFileInfo(parser.value(report)).absoluteFilePath();
     }
+    if (parser.isSet(csv)) {
+        if (parser.isSet(report))
+            return fail(QStringLiteral("give either --report or --csv"));
+        if (parser.value(csv).isEmpty())
+            return fail(QStringLiteral("give the file to write the table to"));
+        line.csv = QFileInfo(parser.value(csv)).absoluteFilePath();
+    }
     return line;
 }
 
@@ -95,7 +109,7 @@ TStart PlanStart(const QStringList &arguments, const QProcessEnvironment &enviro
         start.answer = true;
         return start;
     }
-    start.unseen = !line.exit && (!line.report.isEmpty() || line.helpAll);
+    start.unseen = !line.exit && (!line.report.isEmpty() || !line.csv.isEmpty() || line.helpAll);
     // Named in the environment, or by Qt's option, which takes "-" or "--".
     const auto named = [&](const QString &variable, const QString &option) {
         return !environment.value(variable).isEmpty() || arguments.contains(QLatin1Char('-') + option)

@@ -8,12 +8,14 @@ class QProcessEnvironment;
 namespace Quelmar {
 
 // What the command line asks for: "QuelmarBasic [FILE]", "--help", "--version",
-// "--report OUT.pdf [FILE]".
+// "--report OUT.pdf [FILE]", "--csv OUT.csv [FILE]".
 struct TCommandLine {
     // An estimate to open once the window has started, or empty.
     QString file;
     // Where to write the report instead of showing the window, or empty.
     QString report;
+    // Where to write the comparison table as CSV instead, or empty.
+    QString csv;
     // Set when the program is to end at once: with this text on standard
     // output (exit code 0) or standard error (any other code).
     bool exit = false;
@@ -41,7 +43,7 @@ struct TStart {
     // An answer (--help, --version, a wrong command line) that needs no
     // display: given without the application object.
     bool answer = false;
-    // A report or --help-all: draws nothing on the screen.
+    // A report, a table or --help-all: draws nothing on the screen.
     bool unseen = false;
     // Qt's offscreen platform, unless the user named a platform: for what is
     // unseen, and for Qt's own options where no display is named, so that

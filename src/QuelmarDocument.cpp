@@ -1,5 +1,6 @@
 #include "QuelmarDocument.h"
 
+#include "QuelmarAccessible.h"
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarEdit.h"
 #include "QuelmarMenuButton.h"
@@ -111,6 +112,7 @@ QMenu *TQuelmarDocument::Menu()
     if (m_menu)
         return m_menu;
     m_menu = new QMenu(m_button);
+    LetKeysReachDisabledItems(m_menu);
     m_menu->addAction(m_open);
     m_recentMenu = m_menu->addMenu(QStringLiteral("Open &Recent"));
     m_menu->addSeparator();

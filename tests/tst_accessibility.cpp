@@ -6,11 +6,15 @@
 // slider. And the pictures, sharp at twice the scale and readable in a dark
 // palette.
 #include "QuelmarAccessible.h"
+#include "QuelmarDocument.h"
 #include "QuelmarTestSupport.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QFrame>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
@@ -193,6 +197,11 @@ private slots:
     void nothingPassesABox();
     void aKeyMoveIsAnnouncedWithWhatFollowed();
     void undoAndRedoAreAnnounced();
+    void aTabbedEditIsFocusedBeforeItsTextIsSelected();
+    void keyBindingsInTheBusForm_data();
+    void keyBindingsInTheBusForm();
+    void arrowKeysStopOnDisabledMenuItems_data();
+    void arrowKeysStopOnDisabledMenuItems();
     void everySliderByKeyboard_data();
     void everySliderByKeyboard();
     void timeSliderSelectsWholeDays_data();
@@ -610,6 +619,119 @@ void TestAccessibility::undoAndRedoAreAnnounced()
     heard.clear();
     QTest::keyClick(p.main->TimeTb, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(announced(), QStringList{QStringLiteral("Redone: ") + undone.first().mid(8)});
+}
+
+// A screen reader takes the first news of an edit for the focus's arrival:
+// the focus must come before the selection that a Tab makes, or the edit's
+// name is never read.
+void TestAccessibility::aTabbedEditIsFocusedBeforeItsTextIsSelected()
+{
+    TProgram p;
+    for (QLineEdit *edit : {p.main->ResourcesLowEd, p.main->ResourcesHighEd}) {
+        QWidget *before = edit->previousInFocusChain();
+        while (!(before->focusPolicy() & Qt::TabFocus) || !before->isEnabled())
+            before = before->previousInFocusChain();
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+        heard.clear();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(edit->hasFocus());
+        QVERIFY(edit->hasSelectedText());
+        QList<QAccessible::Event> news;
+        for (const THeard &h : heard) {
+            if (h.object == edit && (h.type == QAccessible::Focus || h.type == QAccessible::TextSelectionChanged))
+                news << h.type;
+        }
+        QVERIFY2(!news.isEmpty() && news.first() == QAccessible::Focus, qPrintable(edit->objectName()));
+        QVERIFY(news.contains(QAccessible::TextSelectionChanged));
+    }
+}
+
+void TestAccessibility::keyBindingsInTheBusForm_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<QString>("binding");
+    QTest::newRow("mnemonic and control") << "&Open\u2026"
+                                          << "Ctrl+O"
+                                          << "o;;<Control>o";
+    QTest::newRow("control and shift") << "Save &As\u2026"
+                                       << "Ctrl+Shift+S"
+                                       << "a;;<Control><Shift>s";
+    QTest::newRow("mnemonic alone") << "Open &Recent"
+                                    << ""
+                                    << "r;;";
+    QTest::newRow("shortcut alone") << "Print"
+                                    << "Ctrl+P"
+                                    << ";;<Control>p";
+    QTest::newRow("alt and a function key") << "&Close"
+                                            << "Alt+F4"
+                                            << "c;;<Alt>F4";
+    QTest::newRow("meta and a digit") << "First"
+                                      << "Meta+1"
+                                      << ";;<Super>1";
+    QTest::newRow("a named key") << "&Next"
+                                 << "Ctrl+PgDown"
+                                 << "n;;<Control>Page_Down";
+    QTest::newRow("a key alone") << "&Delete"
+                                 << "Del"
+                                 << "d;;Delete";
+    QTest::newRow("two keys in a row") << "Sa&ve"
+                                       << "Ctrl+K, Ctrl+S"
+                                       << "v;;";
+    QTest::newRow("a key without a desktop name") << "Accent"
+                                                  << "Ctrl+\u00e9"
+                                                  << ";;";
+}
+
+void TestAccessibility::keyBindingsInTheBusForm()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shortcut);
+    QFETCH(QString, binding);
+    QAction action(text);
+    action.setShortcut(QKeySequence::fromString(shortcut, QKeySequence::PortableText));
+    QCOMPARE(Quelmar::AssistiveKeyBinding(action), binding);
+}
+
+// Skipped by the arrow keys, a disabled item is never heard; the pointer
+// shows it, grayed. A menu opened by a key starts on its first item.
+void TestAccessibility::arrowKeysStopOnDisabledMenuItems_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<QStringList>("reached");
+    const QString open = QStringLiteral("&Open\u2026"), recent = QStringLiteral("Open &Recent");
+    QTest::newRow("opened by a click") << false << QStringList{QString(), open, recent, QStringLiteral("&Save")};
+    QTest::newRow("opened by Alt+F") << true << QStringList{open, recent, QStringLiteral("&Save"), QStringLiteral("Save &As\u2026")};
+}
+
+void TestAccessibility::arrowKeysStopOnDisabledMenuItems()
+{
+    QFETCH(bool, byKey);
+    QFETCH(QStringList, reached);
+    TProgram p;
+    QStringList seen;
+    bool recentDisabled = false;
+    QTimer::singleShot(50, [&] {
+        auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!shown)
+            return;
+        recentDisabled = !shown->actions().at(1)->isEnabled(); // no recent file
+        for (int i = 0; i < 4; ++i) {
+            seen << (shown->activeAction() ? shown->activeAction()->text() : QString());
+            QTest::keyClick(shown, Qt::Key_Down);
+        }
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    if (byKey) {
+        p.main->ScopeTB->setFocus();
+        QTRY_VERIFY(p.main->ScopeTB->hasFocus());
+        QTest::keyClick(p.main->ScopeTB, Qt::Key_F, Qt::AltModifier);
+    } else {
+        TProgram::click(p.main->Document().MenuButton());
+    }
+    QVERIFY(recentDisabled);
+    QCOMPARE(seen, reached);
 }
 
 void TestAccessibility::aKeyMoveIsAnnouncedWithWhatFollowed()

@@ -1,14 +1,16 @@
 // Estimates kept in files, through the real window: the file menu button and
 // its shortcuts, the file dialogs, the title, unsaved changes, bad files and
 // failed saves, files changed by someone else, the recent files, dropped files
-// and the command line.
+// and the command line, with its table of an estimate's scenarios.
 #include "QuelmarCommandLine.h"
+#include "QuelmarComparison.h"
 #include "QuelmarDocument.h"
 #include "QuelmarEstimateFields.h"
 #include "QuelmarEstimateFile.h"
 #include "QuelmarJsonEdit.h"
 #include "QuelmarMappings.h"
 #include "QuelmarRunProgram.h"
+#include "QuelmarScenarios.h"
 #include "QuelmarTestSupport.h"
 
 #include <QDragEnterEvent>
@@ -202,6 +204,10 @@ private slots:
     void startWithoutADisplay();
     void programAnswersWithoutADisplay_data();
     void programAnswersWithoutADisplay();
+    void commandLineWritesTheTable_data();
+    void commandLineWritesTheTable();
+    void commandLineTableFailsWithAReason_data();
+    void commandLineTableFailsWithAReason();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -1245,6 +1251,11 @@ void TestDocuments::startWithoutADisplay_data()
     QTest::newRow("--report, -platform") << QStringList{"-platform", "xcb", "--report", "r.pdf"} << none << false << false << false;
     QTest::newRow("--report, --platform") << QStringList{"--report", "r.pdf", "--platform", "xcb"} << none << false << false << false;
     QTest::newRow("--report after -style") << QStringList{"-style", "fusion", "--report", "r.pdf"} << none << false << false << true;
+    QTest::newRow("no table file") << QStringList{"--csv"} << none << true << false << false;
+    QTest::newRow("--csv") << QStringList{"--csv", "t.csv", "a.quelmar"} << none << false << true << true;
+    QTest::newRow("--csv, on a display") << QStringList{"--csv", "t.csv"} << display << false << true << true;
+    QTest::newRow("--csv, a platform named") << QStringList{"--csv", "t.csv"} << xcb << false << true << false;
+    QTest::newRow("--csv and --report") << QStringList{"--csv", "t.csv", "--report", "r.pdf"} << none << true << false << false;
     QTest::newRow("the window") << QStringList{"a.quelmar"} << none << false << false << false;
     QTest::newRow("the window, on a display") << QStringList{} << display << false << false << false;
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << none << false << false << true;
@@ -1291,6 +1302,9 @@ void TestDocuments::programAnswersWithoutADisplay_data()
                             "  -v, --version       Displays version information.\n"
                             "  --report <OUT.pdf>  Write the report of the estimate (FILE, or the one the\n"
                             "                      program starts with) to OUT.pdf and end, showing nothing.\n"
+                            "  --csv <OUT.csv>     Write the table of the estimate's calibration and kept\n"
+                            "                      scenarios (FILE, or the one the program starts with) to\n"
+                            "                      OUT.csv and end, showing nothing.\n"
                             "\n"
                             "Arguments:\n"
                             "  FILE                An estimate to open (a .quelmar file).\n";
@@ -1330,6 +1344,120 @@ void TestDocuments::programAnswersWithoutADisplay()
         QVERIFY2(run.out.startsWith("Usage: " QUELMAR_PROGRAM " [options] [FILE]\n") && run.out.contains(outHolds),
                  run.out.constData());
     QCOMPARE(run.err, err);
+}
+
+void TestDocuments::commandLineWritesTheTable_data()
+{
+    QTest::addColumn<QString>("target");    // in the test's folder
+    QTest::addColumn<QByteArray>("before"); // its bytes; null: no such file
+    QTest::addColumn<bool>("withFile");     // Plan.quelmar, an estimate with two scenarios, given as FILE
+    QTest::addColumn<QString>("refusal");   // empty: written
+    const QString notATable = QStringLiteral("that file is not a comparison table, and a table replaces only a table");
+    const QByteArray plan; // the plan's own bytes, put there by the test
+    // clang-format off
+    QTest::newRow("as start-up leaves it") << "new.csv" << QByteArray() << false << "";
+    QTest::newRow("a file's scenarios") << "table.csv" << QByteArray() << true << "";
+    QTest::newRow("over an earlier table") << "old.csv" << QByteArray("Parameter,Unit,Calibration\r\nScope,%,100\r\n") << true << "";
+    QTest::newRow("over an empty file") << "empty.csv" << QByteArray("") << true << "";
+    QTest::newRow("over the estimate as both") << "Plan.quelmar" << plan << true << "that is the estimate's own file";
+    QTest::newRow("over an estimate") << "Other.quelmar" << plan << false << notATable;
+    QTest::newRow("over someone's table") << "budget.csv" << QByteArray("Parameter,Value\r\nStaff,4\r\n") << true << notATable;
+    QTest::newRow("over a report") << "old.pdf" << QByteArray("%PDF-1.4\n% an old report\n") << true << notATable;
+    // clang-format on
+}
+
+// "QuelmarBasic --csv OUT.csv [FILE]", with no display: the table of the
+// file's calibration and scenarios as the program's own comparison makes it,
+// status 0 and nothing said; over anything but a table or an empty file one
+// line and status 1, the file left as it was.
+void TestDocuments::commandLineWritesTheTable()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, before);
+    QFETCH(bool, withFile);
+    QFETCH(QString, refusal);
+    TProgram p;
+    Simulate(p);
+    Quelmar::TScenarioList scenarios;
+    scenarios.Keep(QStringLiteral("Scope at 80%"), p.main->Capture());
+    p.move(p.main->ScopeTB, 10);
+    scenarios.Keep(QStringLiteral("Less scope, \"lean\""), p.main->Capture());
+    p.move(p.main->ScopeTB, 30);
+    const Quelmar::TEstimate estimate = p.main->Capture();
+    const QString plan = path(QStringLiteral("Plan.quelmar"));
+    Quelmar::WriteEstimateFile(plan, estimate, nullptr, {}, &scenarios);
+    const QByteArray saved = Read(plan);
+    const QString out = path(target);
+    if (before.isNull() && !target.endsWith(QLatin1String(".csv")))
+        before = saved;
+    if (!before.isNull() && out != plan)
+        Write(out, before);
+
+    QStringList arguments{QStringLiteral("--csv"), out};
+    if (withFile)
+        arguments << plan;
+    const TRun run = RunWithoutDisplay(arguments);
+    QVERIFY2(run.finished, run.err.constData());
+    if (refusal.isEmpty()) {
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.code, 0);
+        const QByteArray table = Read(out);
+        if (withFile) {
+            QCOMPARE(table, Quelmar::ComparisonCsv(estimate, scenarios.Items()));
+            QVERIFY(table.startsWith("Parameter,Unit,Calibration,Scope at 80%,Scope at 80% difference,"));
+            QVERIFY(table.contains("\r\nScope,%,100,80,-20,90,-10\r\n"));
+        } else {
+            QVERIFY(table.startsWith("Parameter,Unit,Calibration\r\n"));
+            QVERIFY(table.contains("\r\nScope,%,100\r\n"));
+        }
+    } else {
+        QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("QuelmarBasic: the table cannot be written to %1: %2\n").arg(out, refusal));
+        QCOMPARE(run.code, 1);
+        QCOMPARE(Read(out), before);
+    }
+    QCOMPARE(Read(plan), saved);
+}
+
+void TestDocuments::commandLineTableFailsWithAReason_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "@/" stands for the test's folder
+    QTest::addColumn<QString>("reason");        // the line's beginning
+    // clang-format off
+    QTest::newRow("no such estimate") << QStringList{"--csv", "@/x.csv", "@/none.quelmar"}
+                                      << "QuelmarBasic: @/none.quelmar cannot be opened: ";
+    QTest::newRow("a bad scenario") << QStringList{"--csv", "@/x.csv", "@/Bad.quelmar"}
+                                    << "QuelmarBasic: @/Bad.quelmar cannot be opened: Scenario 1: its name is empty";
+    QTest::newRow("folder not writable") << QStringList{"--csv", "/sys/x.csv"}
+                                         << "QuelmarBasic: the table cannot be written to /sys/x.csv: ";
+    QTest::newRow("no file to write") << QStringList{"--csv"} << "QuelmarBasic: Missing value after '--csv'.";
+    QTest::newRow("empty file name") << QStringList{"--csv", ""} << "QuelmarBasic: give the file to write the table to";
+    QTest::newRow("with a report") << QStringList{"--csv", "@/x.csv", "--report", "@/x.pdf"}
+                                   << "QuelmarBasic: give either --report or --csv";
+    // clang-format on
+}
+
+// A failure: status 1, its reason as the one line of standard error, and no
+// file written.
+void TestDocuments::commandLineTableFailsWithAReason()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    QJsonObject bad = QJsonDocument::fromJson(Read(savedSimulation(QStringLiteral("Bad.quelmar")))).object();
+    bad[QStringLiteral("version")] = QStringLiteral("1.1");
+    bad[QLatin1String(Quelmar::kScenariosMember)] = QJsonArray{QJsonObject{{QStringLiteral("name"), QString()}}};
+    Write(path(QStringLiteral("Bad.quelmar")), QJsonDocument(bad).toJson());
+    for (QString &argument : arguments)
+        argument.replace(QLatin1String("@/"), m_dir->path() + u'/');
+    reason.replace(QLatin1String("@/"), m_dir->path() + u'/');
+
+    const TRun run = RunWithoutDisplay(arguments);
+    QVERIFY2(run.finished, run.err.constData());
+    QCOMPARE(run.code, 1);
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.startsWith(reason) && err.endsWith(u'\n') && err.count(u'\n') == 1, qPrintable(err));
+    QVERIFY(!QFile::exists(path(QStringLiteral("x.csv"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("x.pdf"))));
 }
 
 QTEST_MAIN(TestDocuments)

@@ -1,13 +1,17 @@
 // The estimate file on its own: exact values, the refusals with their
-// messages, the texts in another locale, and the inputs the fuzzer found.
+// messages, the texts in another locale, the inputs the fuzzer found, and the
+// kept scenarios it holds since version 1.1.
 #include "QuelmarEstimateCheck.h"
 #include "QuelmarEstimateFields.h"
 #include "QuelmarEstimateFile.h"
 #include "QuelmarJsonEdit.h"
+#include "QuelmarRecovery.h"
+#include "QuelmarScenarios.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <bit>
@@ -109,6 +113,58 @@ QString Refusal(const QByteArray &json)
     return {};
 }
 
+// A kept scenario of the sample: texts and a working value of its own, none
+// of which the check of the figures compares.
+TEstimate ScenarioEstimate(int i)
+{
+    TEstimate e = Sample();
+    e.controls.ResourcesHighEd.text = QStringLiteral("%1.5").arg(30 + i);
+    e.controls.UserInfoLb = QStringLiteral("Kept %1: \"quoted\", \u00e9t\u00e9").arg(i);
+    e.state.ResourcesProgressPart = FloatBits(0x80000001u + std::uint32_t(i));
+    e.state.ResourcesQualityPart = FloatBits(0x7fa00000u + std::uint32_t(i));
+    return e;
+}
+
+TScenarioList Scenarios(int count)
+{
+    TScenarioList list;
+    for (int i = 0; i < count; ++i) {
+        const QString name = i == 0 ? QStringLiteral("Less scope") : i == 1 ? QStringLiteral("More people")
+                                                                            : QStringLiteral("Plan %1, \u201cB\u201d").arg(i);
+        list.Keep(name, ScenarioEstimate(i));
+    }
+    return list;
+}
+
+// A file with scenarios, one value of one scenario replaced (or taken out) at
+// a dotted path.
+QByteArray ScenarioChanged(int index, const QString &path, const QJsonValue &value)
+{
+    const TScenarioList list = Scenarios(2);
+    QJsonObject root = QJsonDocument::fromJson(EstimateToJson(Sample(), {}, &list)).object();
+    QJsonArray scenarios = root[QLatin1String(kScenariosMember)].toArray();
+    scenarios[index] = QJsonDocument::fromJson(::Changed(QJsonDocument(scenarios[index].toObject()).toJson(), path, value)).object();
+    root[QLatin1String(kScenariosMember)] = scenarios;
+    return QJsonDocument(root).toJson();
+}
+
+QByteArray WithScenarios(const QJsonValue &scenarios)
+{
+    QJsonObject root = QJsonDocument::fromJson(EstimateToJson(Sample())).object();
+    root[QStringLiteral("version")] = QStringLiteral("1.1");
+    root[QLatin1String(kScenariosMember)] = scenarios;
+    return QJsonDocument(root).toJson();
+}
+
+QString WriteBytes(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("plan.quelmar"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
 } // namespace
 
 class TestEstimateFile : public QObject {
@@ -132,6 +188,13 @@ private slots:
     void fuzzCases_data();
     void fuzzCases();
     void figuresAtTheEndsOfTheirTypes();
+    void keepsScenarios_data();
+    void keepsScenarios();
+    void skipsScenarios();
+    void refusesScenarios_data();
+    void refusesScenarios();
+    void recoveryCopyKeepsScenarios();
+    void noFileBeyondTheLimit();
 };
 
 void TestEstimateFile::exactNumbers_data()
@@ -502,6 +565,157 @@ void TestEstimateFile::figuresAtTheEndsOfTheirTypes()
         edit(e.state);
         QVERIFY2(!Contradiction(e).isEmpty(), name);
     }
+}
+
+void TestEstimateFile::keepsScenarios_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("twenty") << 20;
+}
+
+// Every scenario comes back bit for bit, in order, with its name; without
+// scenarios the file is the 1.0 file it always was.
+void TestEstimateFile::keepsScenarios()
+{
+    QFETCH(int, count);
+    const TScenarioList list = Scenarios(count);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.quelmar"));
+    WriteEstimateFile(path, Sample(), nullptr, {}, &list);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    if (count == 0) {
+        QCOMPARE(bytes, EstimateToJson(Sample()));
+        QCOMPARE(root.keys(), (QStringList{"controls", "format", "locale", "state", "version"}));
+        QCOMPARE(root[QStringLiteral("version")].toString(), QStringLiteral("1.0"));
+    } else {
+        QCOMPARE(root[QStringLiteral("version")].toString(), QStringLiteral("1.1"));
+        QCOMPARE(root[QLatin1String(kScenariosMember)].toArray().size(), count);
+    }
+
+    TScenarioList back = Scenarios(3); // replaced, not added to
+    QVERIFY(SameEstimate(ReadEstimateFile(path, nullptr, nullptr, &back), Sample()));
+    QCOMPARE(back.Count(), count);
+    QVERIFY(back == list);
+    for (qsizetype i = 0; i < count; ++i)
+        QCOMPARE(EstimateDifference(back.At(i).estimate, list.At(i).estimate), QString());
+    QCOMPARE(EstimateToJson(Sample(), {}, &back), bytes);
+}
+
+// A reader not asked for scenarios skips them as it skips any member that a
+// later minor version adds: the estimate of a 1.1 file reads the same, bad
+// scenarios or not.
+void TestEstimateFile::skipsScenarios()
+{
+    const TScenarioList list = Scenarios(2);
+    const QByteArray json = EstimateToJson(Sample(), {}, &list);
+    QJsonObject whole;
+    QVERIFY(SameEstimate(EstimateFromJson(json, &whole), Sample()));
+    QCOMPARE(whole[QLatin1String(kScenariosMember)].toArray().size(), 2);
+    for (const QByteArray &bad : {WithScenarios(QJsonArray{1, 2}), WithScenarios(QStringLiteral("none")),
+                                  ScenarioChanged(1, QStringLiteral("state"), QJsonValue::Undefined)}) {
+        QVERIFY(SameEstimate(EstimateFromJson(bad), Sample()));
+        TScenarioList scenarios;
+        QVERIFY_THROWS_EXCEPTION(EEstimateFileError, EstimateFromJson(bad, nullptr, &scenarios));
+    }
+    // A later minor version keeps the scenarios where this one does.
+    QJsonObject later = QJsonDocument::fromJson(json).object();
+    later[QStringLiteral("version")] = QStringLiteral("1.4");
+    later[QStringLiteral("baselines")] = QJsonArray{QJsonObject{}};
+    TScenarioList scenarios;
+    QVERIFY(SameEstimate(EstimateFromJson(QJsonDocument(later).toJson(), nullptr, &scenarios), Sample()));
+    QVERIFY(scenarios == list);
+}
+
+void TestEstimateFile::refusesScenarios_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("message");
+    const QString more = QStringLiteral("Scenario \u201cMore people\u201d: ");
+    QTest::newRow("not a list") << WithScenarios(QJsonObject{}) << "the value \u201ckeptScenarios\u201d must be a list of scenarios";
+    QTest::newRow("a number for a scenario") << WithScenarios(QJsonArray{7}) << "Scenario 1: it must be an object of named values";
+    QTest::newRow("no name") << ScenarioChanged(1, QStringLiteral("name"), QJsonValue::Undefined)
+                             << "Scenario 2: the value \u201cname\u201d must be a text";
+    QTest::newRow("a number for a name") << ScenarioChanged(1, QStringLiteral("name"), 2) << "Scenario 2: the value \u201cname\u201d must be a text";
+    QTest::newRow("an empty name") << ScenarioChanged(1, QStringLiteral("name"), QStringLiteral("")) << "Scenario 2: its name is empty";
+    QTest::newRow("a blank name") << ScenarioChanged(1, QStringLiteral("name"), QStringLiteral(" \t")) << "Scenario 2: its name is empty";
+    QTest::newRow("a name taken") << ScenarioChanged(1, QStringLiteral("name"), QStringLiteral(" less SCOPE"))
+                                  << "Scenario \u201cless SCOPE\u201d: an earlier scenario has the same name";
+    QTest::newRow("a name too long") << ScenarioChanged(1, QStringLiteral("name"), QString(101, u'n'))
+                                     << "Scenario \u201cnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\u2026\u201d: its name is longer than 100 characters";
+    QTest::newRow("a line break in the name") << ScenarioChanged(1, QStringLiteral("name"), QStringLiteral("More\npeople"))
+                                              << "Scenario \u201cMore\\npeople\u201d: its name holds a line break or another control character";
+    QTest::newRow("a value of the wrong type") << ScenarioChanged(1, QStringLiteral("state.PT_ScopePercentage"), QStringLiteral("80"))
+                                               << more + "the value \u201cstate.PT_ScopePercentage\u201d must be a whole number";
+    QTest::newRow("a value missing") << ScenarioChanged(1, QStringLiteral("controls.TimeTb"), QJsonValue::Undefined)
+                                     << more + "the value \u201ccontrols.TimeTb\u201d is missing";
+    QTest::newRow("no locale") << ScenarioChanged(0, QStringLiteral("locale"), QJsonValue::Undefined)
+                               << "Scenario \u201cLess scope\u201d: the value \u201clocale\u201d is missing";
+    QTest::newRow("a slider beyond its range") << ScenarioChanged(1, QStringLiteral("controls.ScopeTB.value"), QStringLiteral("100.5"))
+                                               << more + "the value \u201ccontrols.ScopeTB.value\u201d is 100.5, outside the slider's range 0 to 100";
+    QTest::newRow("both modes") << ScenarioChanged(1, QStringLiteral("state.Simulating"), true)
+                                << more + "\u201cstate.Calibrating\u201d and \u201cstate.Simulating\u201d must be opposites";
+    TEstimate contradicting = ScenarioEstimate(1);
+    contradicting.state.PT_ScopePercentage = 80;
+    const QString contradiction = Contradiction(contradicting);
+    QVERIFY(!contradiction.isEmpty());
+    QTest::newRow("a contradiction") << ScenarioChanged(1, QStringLiteral("state.PT_ScopePercentage"), 80) << more + contradiction;
+}
+
+// A bad scenario is named in the refusal; the same file read without its
+// scenarios opens.
+void TestEstimateFile::refusesScenarios()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = WriteBytes(dir, json);
+    QVERIFY(!path.isEmpty());
+    TScenarioList scenarios;
+    QString refusal;
+    try {
+        ReadEstimateFile(path, nullptr, nullptr, &scenarios);
+    } catch (const EEstimateFileError &error) {
+        refusal = error.message();
+    }
+    QVERIFY2(refusal.startsWith(message), qPrintable(refusal));
+    QVERIFY(SameEstimate(ReadEstimateFile(path), Sample()));
+}
+
+// The changes a crash would lose include the scenarios kept since the save.
+void TestEstimateFile::recoveryCopyKeepsScenarios()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("copy.quelmar"));
+    TRecoveryCopy copy{Sample(), dir.filePath(QStringLiteral("plan.quelmar")), {}, QDateTime(QDate(2024, 3, 1), QTime(14, 5)), Scenarios(3)};
+    WriteRecoveryCopy(path, copy);
+    const TRecoveryCopy back = ReadRecoveryCopy(path);
+    QVERIFY(SameEstimate(back.estimate, Sample()));
+    QVERIFY(back.scenarios == copy.scenarios);
+    QCOMPARE(back.file, copy.file);
+    TScenarioList opened;
+    QVERIFY(SameEstimate(ReadEstimateFile(path, nullptr, nullptr, &opened), Sample()));
+    QVERIFY(opened == copy.scenarios);
+}
+
+// Scenarios that would make the file too large to open again are refused
+// before anything is written.
+void TestEstimateFile::noFileBeyondTheLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.quelmar"));
+    WriteEstimateFile(path, Sample());
+    const QByteArray before = EstimateToJson(Sample());
+    const TScenarioList many = Scenarios(300);
+    QVERIFY(EstimateToJson(Sample(), {}, &many).size() > kEstimateFileLimit);
+    QVERIFY_THROWS_EXCEPTION(EEstimateFileError, WriteEstimateFile(path, Sample(), nullptr, {}, &many));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 QTEST_MAIN(TestEstimateFile)

@@ -1,11 +1,14 @@
-// Number, date and text helpers shared by the whole program.
+// Number, date and text helpers shared by the whole program, the list of kept
+// scenarios and their comparison with the calibration.
 
+#include "QuelmarComparison.h"
 #include "QuelmarDates.h"
 #include "QuelmarErrors.h"
 #include "QuelmarGuard.h"
 #include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarSaveFile.h"
+#include "QuelmarScenarios.h"
 #include "QuelmarText.h"
 
 #include <QDate>
@@ -49,6 +52,100 @@ QString notAFloat(const QString &text)
 {
     return QLatin1Char('\'') + text + QStringLiteral("' is not a valid floating point value");
 }
+
+// The program's format settings for one test, the C locale's again after it.
+class TLocaleForTest {
+public:
+    explicit TLocaleForTest(const QLocale &locale) { SetFormatSettings(TFormatSettings::fromLocale(locale)); }
+    ~TLocaleForTest() { SetFormatSettings(TFormatSettings::fromLocale(QLocale::c())); }
+    TLocaleForTest(const TLocaleForTest &) = delete;
+    TLocaleForTest &operator=(const TLocaleForTest &) = delete;
+};
+
+const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+const QLocale kGermany(QLocale::German, QLocale::Germany);
+
+// An estimate told apart from others by one figure.
+TEstimate Numbered(std::int32_t n)
+{
+    TEstimate e;
+    e.state.PT_ScopePercentage = n;
+    return e;
+}
+
+QStringList NamesOf(const TScenarioList &list)
+{
+    QStringList names;
+    for (const TScenario &scenario : list.Items())
+        names << scenario.name;
+    return names;
+}
+
+// A simulation calibrated at 93 days from 1 March 2024, 100 % scope, 40 %
+// quality, 30 FTE, with Time and Resources unlocked, moved to 75 days and
+// 37.25 FTE; the second scenario trades scope for quality, its total a shade
+// under the calibration's.
+TEstimate Calibrated()
+{
+    TEstimate e;
+    TEstimationState &s = e.state;
+    s.Simulating = true;
+    s.CalibratedFromDateDt = double(day(2024, 3, 1));
+    s.CalibratedDateSelectedDt = double(day(2024, 6, 1));
+    s.CalibratedProjectDuration = 93;
+    s.CalibratedScopePercentage = 100;
+    s.CalibratedQualityPercentage = 40;
+    s.CalibratedQualityDescription = QStringLiteral("Very good");
+    s.CalibratedResourcesLowFTE = 0;
+    s.CalibratedResourcesInFTE = 30;
+    s.CalibratedResourcesHiFTE = 30;
+    s.EfficiencyFactor = 0.6f;
+    s.DateSelectedDt = s.CalibratedDateSelectedDt;
+    s.PT_ProjectDuration = 93;
+    s.PT_ScopePercentage = 100;
+    s.PT_QualityPercentage = 40;
+    s.QualityDescription = s.CalibratedQualityDescription;
+    s.PT_ResourcesTotalFTE = s.ResourcesHiFTE = 30;
+    s.TotalWorkdays = 1674;
+    e.controls.ProjectStartDE.value = double(day(2024, 3, 1)) + 0.25;
+    e.controls.ScopeLockCB = e.controls.QualityLockCB = true;
+    return e;
+}
+
+QList<TScenario> ComparedScenarios()
+{
+    TEstimate more = Calibrated();
+    more.state.DateSelectedDt = double(day(2024, 5, 15));
+    more.state.PT_ProjectDuration = 75;
+    more.state.PT_ResourcesTotalFTE = 37.25f;
+    more.state.ResourcesHiFTE = 40;
+    more.state.TotalWorkdays = 1676;
+    TEstimate lean = Calibrated();
+    lean.state.PT_ScopePercentage = 80;
+    lean.state.PT_QualityPercentage = 45;
+    lean.state.QualityDescription = QStringLiteral("Good");
+    lean.state.PT_ResourcesTotalFTE = 29.96f;
+    lean.state.TotalWorkdays = 1672;
+    lean.controls.ScopeLockCB = lean.controls.QualityLockCB = false;
+    lean.controls.TimeLockCB = lean.controls.ResourcesLockCB = true;
+    return {{QStringLiteral("More people"), more}, {QStringLiteral("Less scope, \"lean\""), lean}};
+}
+
+// The same table in every locale, to the byte.
+const QByteArray kComparedCsv =
+    "Parameter,Unit,Calibration,More people,More people difference,"
+    "\"Less scope, \"\"lean\"\"\",\"Less scope, \"\"lean\"\" difference\"\r\n"
+    "Start date,date,2024-03-01,2024-03-01,0,2024-03-01,0\r\n"
+    "End date,date,2024-06-01,2024-05-15,-17,2024-06-01,0\r\n"
+    "Duration,days,93,75,-18,93,0\r\n"
+    "Scope,%,100,100,0,80,-20\r\n"
+    "Quality,%,40,40,0,45,5\r\n"
+    "Quality description,,Very good,Very good,,Good,\r\n"
+    "Resources low,FTE,0.0,0.0,0.0,0.0,0.0\r\n"
+    "Resources total,FTE,30.0,37.3,7.3,30.0,0.0\r\n"
+    "Resources high,FTE,30.0,40.0,10.0,30.0,0.0\r\n"
+    "Approx. total workdays,workdays,1674,1676,2,1672,-2\r\n"
+    "Unlocked,,,Time and Resources,,Scope and Quality,\r\n";
 
 } // namespace
 
@@ -108,6 +205,20 @@ private slots:
     void strToFloatRejects();
     void writeFileAtomically_data();
     void writeFileAtomically();
+
+    void keepAndOfferNames();
+    void scenarioNames_data();
+    void scenarioNames();
+    void editScenarios();
+    void comparisonTable_data();
+    void comparisonTable();
+    void comparisonInCalibration();
+    void csvField_data();
+    void csvField();
+    void comparisonCsv_data();
+    void comparisonCsv();
+    void csvReplaces_data();
+    void csvReplaces();
 };
 
 // ---- numbers ---------------------------------------------------------------
@@ -978,6 +1089,300 @@ void TestHelpers::writeFileAtomically()
     if (name == QLatin1String("new"))
         expected.insert(1, name);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name), expected);
+}
+
+// ---- scenarios -------------------------------------------------------------
+
+// The offered name is the first "Scenario N" not taken, whatever its case.
+void TestHelpers::keepAndOfferNames()
+{
+    TScenarioList list;
+    QCOMPARE(list.OfferedName(), QStringLiteral("Scenario 1"));
+    QCOMPARE(list.Keep(list.OfferedName(), Numbered(1)), 0);
+    QCOMPARE(list.OfferedName(), QStringLiteral("Scenario 2"));
+    QCOMPARE(list.Keep(QStringLiteral("  scenario 3\t"), Numbered(3)), 1);
+    QCOMPARE(list.OfferedName(), QStringLiteral("Scenario 2"));
+    QCOMPARE(list.Keep(QStringLiteral("Scenario 2"), Numbered(2)), 2);
+    QCOMPARE(list.OfferedName(), QStringLiteral("Scenario 4"));
+    QCOMPARE(NamesOf(list), (QStringList{"Scenario 1", "scenario 3", "Scenario 2"}));
+    QCOMPARE(list.Count(), 3);
+    QCOMPARE(list.At(1).estimate.state.PT_ScopePercentage, 3);
+    QVERIFY_THROWS_EXCEPTION(EScenarioError, list.Keep(QStringLiteral("SCENARIO 2"), Numbered(4)));
+    QCOMPARE(list.Count(), 3);
+}
+
+void TestHelpers::scenarioNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qsizetype>("except"); // the scenario being renamed, -1 for a new one
+    QTest::addColumn<QString>("problem");  // empty: the name is taken
+
+    const QString taken = QStringLiteral("There is a scenario of that name already.");
+    const QString empty = QStringLiteral("A scenario needs a name.");
+    const QString control = QStringLiteral("A scenario's name cannot hold a line break or a tab.");
+    // The list holds "More people" and "Less scope".
+    QTest::newRow("a new name") << "Fewer weeks" << qsizetype(-1) << "";
+    QTest::newRow("empty") << "" << qsizetype(-1) << empty;
+    QTest::newRow("blanks") << " \t  " << qsizetype(-1) << empty;
+    QTest::newRow("taken") << "More people" << qsizetype(-1) << taken;
+    QTest::newRow("taken in another case") << "MORE people" << qsizetype(-1) << taken;
+    QTest::newRow("taken with blanks around") << "  Less scope " << qsizetype(-1) << taken;
+    QTest::newRow("a longer name") << "More people!" << qsizetype(-1) << "";
+    QTest::newRow("its own on a rename") << "more PEOPLE" << qsizetype(0) << "";
+    QTest::newRow("another's on a rename") << "Less scope" << qsizetype(0) << taken;
+    QTest::newRow("the longest") << QString(kScenarioNameLimit, u'x') << qsizetype(-1) << "";
+    QTest::newRow("the longest with blanks around") << QStringLiteral("  ") + QString(kScenarioNameLimit, u'x') + QStringLiteral(" ")
+                                                    << qsizetype(-1) << "";
+    QTest::newRow("too long") << QString(kScenarioNameLimit + 1, u'x') << qsizetype(-1)
+                              << "A scenario's name can be 100 characters long at most.";
+    QTest::newRow("a line break") << "More\npeople" << qsizetype(-1) << control;
+    QTest::newRow("a tab inside") << "More\tpeople" << qsizetype(-1) << control;
+    QTest::newRow("letters of any script") << "Plan \u00e9t\u00e9 \u65e5\u672c" << qsizetype(-1) << "";
+}
+
+void TestHelpers::scenarioNames()
+{
+    QFETCH(QString, name);
+    QFETCH(qsizetype, except);
+    QFETCH(QString, problem);
+    TScenarioList list;
+    list.Keep(QStringLiteral("More people"), Numbered(1));
+    list.Keep(QStringLiteral("Less scope"), Numbered(2));
+    QCOMPARE(list.NameProblem(name, except), problem);
+    // What the problem refuses, Keep and Rename refuse with it; the list stays.
+    const TScenarioList before = list;
+    try {
+        if (except < 0)
+            list.Keep(name, Numbered(3));
+        else
+            list.Rename(except, name);
+        QVERIFY(problem.isEmpty());
+        QCOMPARE(NamesOf(list).value(except < 0 ? 2 : except), name.trimmed());
+    } catch (const EScenarioError &error) {
+        QCOMPARE(error.message(), problem);
+        QVERIFY(list == before);
+    }
+}
+
+// Rename, remove, move and put back; an index outside the list is refused.
+void TestHelpers::editScenarios()
+{
+    TScenarioList list;
+    for (int i = 1; i <= 4; ++i)
+        list.Keep(QStringLiteral("S%1").arg(i), Numbered(i));
+    const TScenarioList start = list;
+
+    list.Move(0, 2);
+    QCOMPARE(NamesOf(list), (QStringList{"S2", "S3", "S1", "S4"}));
+    list.Move(3, 0);
+    QCOMPARE(NamesOf(list), (QStringList{"S4", "S2", "S3", "S1"}));
+    QCOMPARE(list.At(0).estimate.state.PT_ScopePercentage, 4);
+
+    list.Rename(1, QStringLiteral(" Two "));
+    QCOMPARE(list.At(1).name, QStringLiteral("Two"));
+    list.Rename(1, QStringLiteral("two")); // a change of case only
+    QCOMPARE(list.At(1).name, QStringLiteral("two"));
+
+    const TScenario removed = list.Remove(2);
+    QCOMPARE(removed.name, QStringLiteral("S3"));
+    QCOMPARE(NamesOf(list), (QStringList{"S4", "two", "S1"}));
+    // Its name is free again until it is put back.
+    QVERIFY(list.NameProblem(QStringLiteral("S3")).isEmpty());
+    list.Insert(2, removed);
+    QCOMPARE(NamesOf(list), (QStringList{"S4", "two", "S3", "S1"}));
+    QVERIFY_THROWS_EXCEPTION(EScenarioError, list.Insert(0, removed));
+    list.Insert(4, {QStringLiteral("S5"), Numbered(5)});
+    QCOMPARE(list.Count(), 5);
+
+    for (const auto &[from, to] : {std::pair<qsizetype, qsizetype>{-1, 0}, {0, 5}, {5, 0}})
+        QVERIFY_THROWS_EXCEPTION(EScenarioError, list.Move(from, to));
+    QVERIFY_THROWS_EXCEPTION(EScenarioError, list.At(5));
+    QVERIFY_THROWS_EXCEPTION(EScenarioError, list.Remove(-1));
+    QVERIFY_THROWS_EXCEPTION(EScenarioError, list.Rename(5, QStringLiteral("S6")));
+    QVERIFY_THROWS_EXCEPTION(EScenarioError, list.Insert(7, {QStringLiteral("S7"), Numbered(7)}));
+
+    // Undone in reverse, the list is the one it was, bit for bit.
+    list.Remove(4);
+    list.Remove(2);
+    list.Rename(1, QStringLiteral("S2"));
+    list.Insert(2, {QStringLiteral("S3"), Numbered(3)});
+    list.Move(0, 3);
+    list.Move(2, 0);
+    QVERIFY(list == start);
+    // One bit of one estimate, or the case of a name, tells two lists apart.
+    TScenarioList other = start;
+    TEstimate changed = start.At(3).estimate;
+    changed.state.ResourcesLowFTE = -0.0f;
+    other.Remove(3);
+    other.Insert(3, {QStringLiteral("S4"), changed});
+    QVERIFY(!(other == start));
+    other = start;
+    other.Rename(0, QStringLiteral("s1"));
+    QVERIFY(!(other == start));
+    QVERIFY(!(TScenarioList() == start));
+}
+
+void TestHelpers::comparisonTable_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("column"); // 0 the calibration, 1 and 2 the scenarios
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("difference");
+
+    const auto both = [](const char *row, int column, const char *us, const char *usDifference, const char *german,
+                         const char *germanDifference) {
+        const QString name = QStringLiteral("%1, column %2").arg(QLatin1String(row)).arg(column);
+        QTest::newRow(qPrintable(QStringLiteral("en_US: ") + name)) << kUnitedStates << row << column << us << usDifference;
+        QTest::newRow(qPrintable(QStringLiteral("de_DE: ") + name)) << kGermany << row << column << german << germanDifference;
+    };
+    both("Start date", 0, "3/1/2024", "", "01.03.2024", "");
+    both("End date", 0, "6/1/2024", "", "01.06.2024", "");
+    both("End date", 1, "5/15/2024", "-17 days", "15.05.2024", "-17 days");
+    both("End date", 2, "6/1/2024", "0 days", "01.06.2024", "0 days");
+    both("Duration", 1, "75 days", "-18 days", "75 days", "-18 days");
+    both("Scope", 2, "80%", "-20%", "80%", "-20%");
+    both("Quality", 2, "45%", "+5%", "45%", "+5%");
+    both("Quality description", 2, "Good", "", "Good", "");
+    both("Resources total", 0, "30.0 FTE", "", "30,0 FTE", "");
+    both("Resources total", 1, "37.3 FTE", "+7.3 FTE", "37,3 FTE", "+7,3 FTE");
+    both("Resources total", 2, "30.0 FTE", "0.0 FTE", "30,0 FTE", "0,0 FTE");
+    both("Resources high", 1, "40.0 FTE", "+10.0 FTE", "40,0 FTE", "+10,0 FTE");
+    both("Approx. total workdays", 1, "1676 workdays", "+2 workdays", "1676 workdays", "+2 workdays");
+    both("Approx. total workdays", 2, "1672 workdays", "-2 workdays", "1672 workdays", "-2 workdays");
+    both("Unlocked", 0, "", "", "", "");
+    both("Unlocked", 1, "Time and Resources", "", "Time and Resources", "");
+    both("Unlocked", 2, "Scope and Quality", "", "Scope and Quality", "");
+}
+
+void TestHelpers::comparisonTable()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, row);
+    QFETCH(int, column);
+    QFETCH(QString, value);
+    QFETCH(QString, difference);
+    const TLocaleForTest inLocale(locale);
+    const TComparisonTable table = ComparisonTable(Calibrated(), ComparedScenarios());
+    QCOMPARE(table.columns, (QStringList{"Calibration", "More people", "Less scope, \"lean\""}));
+    QCOMPARE(table.rows, (QStringList{"Start date", "End date", "Duration", "Scope", "Quality", "Quality description", "Resources low", "Resources total", "Resources high", "Approx. total workdays", "Unlocked"}));
+    QCOMPARE(table.cells.size(), table.rows.size());
+    for (const QList<TComparisonCell> &cells : table.cells)
+        QCOMPARE(cells.size(), table.columns.size());
+    const TComparisonCell &cell = table.cells[table.rows.indexOf(row)][column];
+    QCOMPARE(cell.value, value);
+    QCOMPARE(cell.difference, difference);
+}
+
+// In calibration mode the values being set are the calibration, as in the
+// report; without scenarios the table is that one column.
+void TestHelpers::comparisonInCalibration()
+{
+    TEstimate e = Calibrated();
+    e.state.Simulating = false;
+    e.state.Calibrating = true;
+    e.state.PT_ProjectDuration = 60;
+    e.state.TotalWorkdays = 1080;
+    const TComparisonTable table = ComparisonTable(e, {});
+    QCOMPARE(table.columns, QStringList{"Calibration"});
+    QCOMPARE(table.cells[table.rows.indexOf(QStringLiteral("Duration"))][0].value, QStringLiteral("60 days"));
+    QCOMPARE(table.cells[table.rows.indexOf(QStringLiteral("Approx. total workdays"))][0].value, QStringLiteral("1080 workdays"));
+    QCOMPARE(table.cells[table.rows.indexOf(QStringLiteral("Unlocked"))][0].value, QString());
+    QCOMPARE(ComparisonCsv(e, {}).split('\n').value(3), QByteArray("Duration,days,60\r"));
+}
+
+void TestHelpers::csvField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("plain") << "More people"
+                           << "More people";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blanks around stay") << " a b "
+                                        << " a b ";
+    QTest::newRow("a semicolon") << "a;b"
+                                 << "a;b";
+    QTest::newRow("a comma") << "a,b"
+                             << "\"a,b\"";
+    QTest::newRow("a quote") << "the \"lean\" one"
+                             << "\"the \"\"lean\"\" one\"";
+    QTest::newRow("only a quote") << "\""
+                                  << "\"\"\"\"";
+    QTest::newRow("a line feed") << "a\nb"
+                                 << "\"a\nb\"";
+    QTest::newRow("a carriage return") << "a\rb"
+                                       << "\"a\rb\"";
+    QTest::newRow("not ASCII") << "\u00e9t\u00e9"
+                               << "\u00e9t\u00e9";
+}
+
+void TestHelpers::csvField()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, field);
+    QCOMPARE(CsvField(text), field);
+}
+
+void TestHelpers::comparisonCsv_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("en_US") << kUnitedStates;
+    QTest::newRow("de_DE") << kGermany;
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France);
+}
+
+// Numbers with a point, dates in ISO 8601, whatever the locale; UTF-8 without
+// a byte order mark.
+void TestHelpers::comparisonCsv()
+{
+    QFETCH(QLocale, locale);
+    const TLocaleForTest inLocale(locale);
+    QCOMPARE(ComparisonCsv(Calibrated(), ComparedScenarios()), kComparedCsv);
+    QList<TScenario> named = ComparedScenarios().mid(0, 1);
+    named[0].name = QStringLiteral("\u00c9t\u00e9");
+    QVERIFY(ComparisonCsv(Calibrated(), named).startsWith("Parameter,Unit,Calibration,\xc3\x89t\xc3\xa9,\xc3\x89t\xc3\xa9 difference\r\n"));
+}
+
+void TestHelpers::csvReplaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // of the file there before
+    QTest::addColumn<QString>("reason");   // empty: the table is written
+
+    const QString notATable = QStringLiteral("that file is not a comparison table, and a table replaces only a table");
+    QTest::newRow("nothing there") << "new.csv" << QByteArray() << "";
+    QTest::newRow("an empty file") << "empty.csv" << QByteArray("") << "";
+    QTest::newRow("an earlier table") << "old.csv" << kComparedCsv << "";
+    QTest::newRow("the header alone") << "header.csv" << QByteArray("Parameter,Unit,Calibration\r\n") << "";
+    QTest::newRow("someone's table") << "budget.csv" << QByteArray("Parameter,Value\r\nStaff,4\r\n") << notATable;
+    QTest::newRow("a longer first field") << "more.csv" << QByteArray("Parameter,Unit,Calibrations\r\n") << notATable;
+    QTest::newRow("an estimate") << "plan.quelmar" << QByteArray("{\n    \"controls\": {") << notATable;
+    QTest::newRow("a blank line") << "blank.csv" << QByteArray("\n") << notATable;
+    QTest::newRow("a folder") << "folder" << QByteArray() << "that is a folder";
+}
+
+// A table takes the place of nothing but a table or an empty file; what it
+// refuses stays as it was.
+void TestHelpers::csvReplaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString path = dir.filePath(name);
+    if (!bytes.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    QCOMPARE(WhyNotReplacedByCsv(path), reason);
+    QCOMPARE(WriteComparisonCsv(path, Calibrated(), ComparedScenarios()), reason);
+    if (name == QLatin1String("folder"))
+        return;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), reason.isEmpty() ? kComparedCsv : bytes);
 }
 
 #include "tst_helpers.moc"

@@ -84,12 +84,20 @@ try:
 
     # Calibrate: the scope at 90 %. Each slider says its value with its unit.
     press("Tab Tab", then=r"^\d+ days, ends \S+ \S+ \d{4}; Move slider")
-    # The File menu says which menu opened, and its first item.
+    # The File menu says which menu opened; its items are read with their
+    # keys, and a disabled one is heard as such, not passed over.
+    since = len(heard())
     press("alt+f", then=r"^notification File menu\.?$")
+    wait_to_hear(r"^Open… Ctrl\+O", since)
+    press("Down", then=r"^Open Recent .*grayed")
+    press("Down", then=r"^Save Ctrl\+S")
     press("Escape", settle=1.0)
     press("Tab", then=r"^100 %; Move slider")
     press("Page_Down", then=r"^notification 90 %\.?$")
-    press("Tab Tab Tab", then=r"^30\.0 FTE; Move slider")
+    # The FTE range's edits are read with their names.
+    press("Tab", then=r"^Resources low \(FTE\) text")
+    press("Tab", then=r"^Resources high \(FTE\) text")
+    press("Tab", then=r"^30\.0 FTE; Move slider")
     # Simulation: all four lock.
     press("Tab", then=r"check box not checked")
     press("space", then=r"^notification Simulation mode\. ")
@@ -102,6 +110,9 @@ try:
     press("shift+Tab", then=r"^90 %; Simulate")
     moved = press("Page_Down", then=r"^notification 80 %; Time: ")
     end_date = re.search(r"Time: (\d+ days, ends \S+ \S+ \d{4})", moved).group(1)
+    # Undo and redo say which step they took back and did again.
+    press("ctrl+z", then=r"^notification Undone: Scope 90 % → 80 %\.?$")
+    press("ctrl+shift+z", then=r"^notification Redone: Scope 90 % → 80 %\.?$")
     # The time slider says the same on its own.
     press("shift+Tab shift+Tab", then=re.escape(end_date) + "; Simulate")
     # Reset: the calibration back.
@@ -130,6 +141,8 @@ finally:
     speechd.terminate()
     speechd.wait()
 
+if os.environ.get("QUELMAR_ORCA_LOG"):
+    shutil.copy(log, os.environ["QUELMAR_ORCA_LOG"])
 transcript = os.environ.get("QUELMAR_TRANSCRIPT")
 if transcript:
     with open(transcript, "w", encoding="utf-8") as f:

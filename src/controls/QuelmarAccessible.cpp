@@ -4,14 +4,19 @@
 #include "QuelmarTrackBar.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QFontMetrics>
+#include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
 
 #include <algorithm>
@@ -462,6 +467,24 @@ bool Acts(const QDBusMessage &message)
     return false;
 }
 
+// Qt's bridge gives a menu item's key binding as Qt names its shortcut or
+// mnemonic ("Ctrl+O", "Alt+R"), which a screen reader takes for a path of
+// keys and does not speak: answered in the bus's form.
+bool AnswerKeyBinding(const QDBusMessage &message, const QDBusConnection &connection)
+{
+    const QString prefix = QStringLiteral("/org/a11y/atspi/accessible/");
+    if (!message.path().startsWith(prefix))
+        return false;
+    bool ok = false;
+    const uint id = QStringView(message.path()).mid(prefix.size()).toUInt(&ok);
+    QAccessibleInterface *iface = ok ? QAccessible::accessibleInterface(id) : nullptr;
+    const auto *action = iface && iface->isValid() ? qobject_cast<const QAction *>(iface->object()) : nullptr;
+    if (!action)
+        return false;
+    connection.send(message.createReply(AssistiveKeyBinding(*action)));
+    return true;
+}
+
 // This Qt's bridge reads a property call's second argument without checking
 // that there is one: Properties.GetAll has only the interface, and its
 // answer crashes the program (reported upstream as QTBUG-107897). The guard
@@ -480,6 +503,8 @@ public:
                                                          QStringLiteral("Ask for each property with Get.")));
                 return true;
             }
+            if (message.interface() == QLatin1String("org.a11y.atspi.Action") && message.member() == QLatin1String("GetKeyBinding") && AnswerKeyBinding(message, connection))
+                return true;
             if (Acts(message)) {
                 const QWidget *control = WidgetAt(message.path());
                 if (control && BlockedByBox(control)) {
@@ -584,6 +609,83 @@ TAssistiveCall::~TAssistiveCall()
 bool TAssistiveCall::Running()
 {
     return g_assistiveCalls > 0;
+}
+
+namespace {
+
+// A key as the desktop names it in a key binding; empty where it has no name
+// here.
+QString DesktopKeyName(Qt::Key key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return QChar(key).toLower();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1);
+    static const QHash<int, QString> named{
+        {Qt::Key_Return, QStringLiteral("Return")},
+        {Qt::Key_Enter, QStringLiteral("KP_Enter")},
+        {Qt::Key_Escape, QStringLiteral("Escape")},
+        {Qt::Key_Tab, QStringLiteral("Tab")},
+        {Qt::Key_Space, QStringLiteral("space")},
+        {Qt::Key_Delete, QStringLiteral("Delete")},
+        {Qt::Key_Backspace, QStringLiteral("BackSpace")},
+        {Qt::Key_Insert, QStringLiteral("Insert")},
+        {Qt::Key_Home, QStringLiteral("Home")},
+        {Qt::Key_End, QStringLiteral("End")},
+        {Qt::Key_PageUp, QStringLiteral("Page_Up")},
+        {Qt::Key_PageDown, QStringLiteral("Page_Down")},
+        {Qt::Key_Left, QStringLiteral("Left")},
+        {Qt::Key_Right, QStringLiteral("Right")},
+        {Qt::Key_Up, QStringLiteral("Up")},
+        {Qt::Key_Down, QStringLiteral("Down")},
+        {Qt::Key_Plus, QStringLiteral("plus")},
+        {Qt::Key_Minus, QStringLiteral("minus")},
+        {Qt::Key_Comma, QStringLiteral("comma")},
+        {Qt::Key_Period, QStringLiteral("period")},
+    };
+    return named.value(key);
+}
+
+} // namespace
+
+QString AssistiveKeyBinding(const QAction &action)
+{
+    const QKeySequence mnemonic = QKeySequence::mnemonic(action.text());
+    const QString letter = mnemonic.isEmpty() ? QString() : DesktopKeyName(mnemonic[0].key());
+    QString accelerator;
+    const QKeySequence shortcut = action.shortcut();
+    if (shortcut.count() == 1) {
+        const QString key = DesktopKeyName(shortcut[0].key());
+        const Qt::KeyboardModifiers modifiers = shortcut[0].keyboardModifiers();
+        if (!key.isEmpty()) {
+            if (modifiers & Qt::ControlModifier)
+                accelerator += QStringLiteral("<Control>");
+            if (modifiers & Qt::ShiftModifier)
+                accelerator += QStringLiteral("<Shift>");
+            if (modifiers & Qt::AltModifier)
+                accelerator += QStringLiteral("<Alt>");
+            if (modifiers & Qt::MetaModifier)
+                accelerator += QStringLiteral("<Super>");
+            accelerator += key;
+        }
+    }
+    return letter + QStringLiteral(";;") + accelerator;
+}
+
+void LetKeysReachDisabledItems(QMenu *menu)
+{
+    // The application's style in all else, whichever it is when drawn.
+    class TReachableItems : public QProxyStyle {
+    public:
+        int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                      QStyleHintReturn *answer) const override
+        {
+            return hint == SH_Menu_AllowActiveAndDisabled ? 1 : QProxyStyle::styleHint(hint, option, widget, answer);
+        }
+    };
+    auto *style = new TReachableItems;
+    style->setParent(menu);
+    menu->setStyle(style);
 }
 
 void InstallAccessibleInterfaces()

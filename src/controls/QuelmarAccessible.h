@@ -1,7 +1,9 @@
 #pragma once
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QString;
 class QWidget;
 
@@ -34,6 +36,16 @@ void ExposeAsGroup(QWidget *panel, QLabel *title);
 // Exposes an edit that only shows a result as read-only text: readable and
 // not reported as disabled, whatever its enabled state draws.
 void ExposeAsResult(QLineEdit *edit);
+
+// Lets the arrow keys stop on the menu's disabled items, as the pointer does,
+// so that a screen reader's user hears them too ("Open Recent", grayed)
+// instead of passing them unheard.
+void LetKeysReachDisabledItems(QMenu *menu);
+
+// A menu item's key binding in the form of the accessibility bus,
+// "<mnemonic>;<path>;<accelerator>" in the desktop's key names: "o;;<Control>o"
+// for "&Open…" with Ctrl+O. A key without such a name is left out.
+QString AssistiveKeyBinding(const QAction &action);
 
 // While an assistive technology's call is being answered. The focus moves that
 // such a call asks for run their exit events after the call has returned. The

@@ -2,6 +2,8 @@
 
 #include "QuelmarAccessible.h"
 
+#include <QAccessible>
+
 namespace Quelmar {
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
@@ -12,6 +14,13 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 void TEdit::focusInEvent(QFocusEvent *event)
 {
     focusEntered(event->reason());
+    // Qt tells of the focus after the edit selected its text on a Tab: a
+    // screen reader then takes the selection for the focus's arrival and
+    // never reads the edit's name. Told first, the name comes first.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
     QLineEdit::focusInEvent(event);
 }
 

@@ -23,6 +23,7 @@ protected:
 
 private:
     std::function<QMenu *()> m_buildMenu;
+    bool m_byKey = false; // the menu opens from a key
 };
 
 } // namespace Quelmar

@@ -47,10 +47,7 @@ QString FTEDifferenceNumber(float calibrated, float current, const QString &sepa
 {
     const double difference = double(current) - double(calibrated);
     const QString text = FormatFTE(ToSingle(difference), separator);
-    const QString zero = FormatFTE(0.0f, separator);
-    if (text == zero || text == QLatin1Char('-') + zero)
-        return zero;
-    return Plus(difference > 0 ? 1 : 0, text);
+    return text == FormatFTE(0.0f, separator) ? text : Plus(difference > 0 ? 1 : 0, text);
 }
 
 QString FTEDifference(float calibrated, float current)

@@ -1,5 +1,7 @@
 #include "QuelmarScenarios.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace Quelmar {
@@ -33,10 +35,13 @@ const TScenario &TScenarioList::At(qsizetype i) const
 
 QString TScenarioList::OfferedName() const
 {
+    QSet<QString> taken;
+    for (const TScenario &scenario : m_items)
+        taken.insert(Key(scenario.name));
     // Count() + 1 names cannot all be taken by Count() scenarios.
     for (qsizetype n = 1;; ++n) {
         const QString name = QStringLiteral("Scenario %1").arg(n);
-        if (NameFault(name) == TNameFault::None)
+        if (!taken.contains(Key(name)))
             return name;
     }
 }
