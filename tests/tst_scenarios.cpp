@@ -366,6 +366,7 @@ void TestScenarios::refusedNames()
     const int steps = p.main->History().Count();
     const QString problem = before.NameProblem(name, 1);
     QVERIFY(!problem.isEmpty());
+    TBoxCloser boxes;
     {
         TNameAnswer answer({name});
         QVERIFY(ChooseFromMenu(p, p.main->KeepScenarioAction()));
@@ -381,6 +382,7 @@ void TestScenarios::refusedNames()
     QCOMPARE(answer.okOn, QList<bool>{false});
     QCOMPARE(answer.problems, QStringList{problem});
     QVERIFY(answer.returnRefused);
+    QVERIFY(boxes.seen.isEmpty());
     QVERIFY(p.main->Scenarios() == before);
     QCOMPARE(p.main->History().Count(), steps);
 }
