@@ -267,14 +267,17 @@ void TQuelmarScenariosFm::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
-        // As wide as the table wants, within the screen; over the main window.
+        // As large as the table wants, within the screen; over the main window.
         const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
         ComparisonTw->resizeColumnsToContents();
-        int wanted = ComparisonTw->verticalHeader()->width() + 2 * ComparisonTw->frameWidth() + 40;
-        for (int c = 0; c < ComparisonTw->columnCount(); ++c)
-            wanted += ComparisonTw->columnWidth(c);
-        const int width = std::clamp(wanted, 640, std::max(640, area.width() * 9 / 10));
-        resize(width, height());
+        const QMargins margins = layout()->contentsMargins();
+        const int frame = 2 * ComparisonTw->frameWidth();
+        const int across = ComparisonTw->verticalHeader()->sizeHint().width() + ComparisonTw->horizontalHeader()->length();
+        const int down = ComparisonTw->horizontalHeader()->sizeHint().height() + ComparisonTw->verticalHeader()->length();
+        const int others = height() - ComparisonTw->height();
+        const QSize wanted(across + frame + margins.left() + margins.right(), down + frame + std::max(others, 0));
+        resize(std::clamp(wanted.width(), 560, std::max(560, area.width() * 9 / 10)),
+               std::clamp(wanted.height(), 260, std::max(260, area.height() * 9 / 10)));
         QRect placed(QPoint(), size());
         placed.moveCenter(m_main.isVisible() ? m_main.geometry().center() : area.center());
         placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - placed.width())));
