@@ -52,8 +52,6 @@ TQuelmarScenariosFm::TQuelmarScenariosFm(TQuelmarMainFm &main) : QWidget(&main, 
     FitForDesktop(*this);
     // Undo and Redo work here too, on the main window's history.
     addActions({main.History().UndoAction(), main.History().RedoAction()});
-    ComparisonTw->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ComparisonTw->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     BringBackBtn->OnClick = [this](QObject *sender) { BringBackBtnClick(sender); };
     RenameBtn->OnClick = [this](QObject *sender) { RenameBtnClick(sender); };
     DeleteBtn->OnClick = [this](QObject *sender) { DeleteBtnClick(sender); };
@@ -133,6 +131,9 @@ void TQuelmarScenariosFm::fill()
                 ComparisonTw->setItem(r, c, new QTableWidgetItem(text));
         }
     }
+    // Once the whole table is in: a header that sizes its sections to their
+    // contents would measure every column again for each cell.
+    ComparisonTw->resizeColumnsToContents();
     // A scenario stays selected where it stood; past the end, the last one.
     const qsizetype count = m_main.Scenarios().Count();
     if (selected >= 0 && count > 0)
@@ -269,7 +270,6 @@ void TQuelmarScenariosFm::showEvent(QShowEvent *event)
         m_placed = true;
         // As large as the table wants, within the screen; over the main window.
         const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-        ComparisonTw->resizeColumnsToContents();
         const QMargins margins = layout()->contentsMargins();
         const int frame = 2 * ComparisonTw->frameWidth();
         const int across = ComparisonTw->verticalHeader()->sizeHint().width() + ComparisonTw->horizontalHeader()->length();
