@@ -12,6 +12,9 @@
 //     the memory of a step;
 //   - keeping a scenario, and the comparison of the calibration with 50
 //     scenarios as a table, as CSV and in the file.
+//   - the window's side: keeping as the menu item does, with its step; the
+//     Scenarios window with 50 scenarios opened to its first frame, and
+//     following a slider move while it is shown.
 // The cold runs start this program again with "--child program" or
 // "--child label"; each child reports its start-up time and peak memory.
 #include "QuelmarApplication.h"
@@ -22,6 +25,7 @@
 #include "QuelmarHelpUn.h"
 #include "QuelmarRecovery.h"
 #include "QuelmarScenarios.h"
+#include "QuelmarScenariosUn.h"
 #include "QuelmarTestSupport.h"
 #include "QuelmarText.h"
 #include "QuelmarTrackBar.h"
@@ -601,6 +605,67 @@ void Scenarios()
                 static_cast<long long>(fileBytes), Median(json), Median(read));
 }
 
+// The window's side of the scenarios: a keep as the menu item's (the list
+// copied, the step recorded), the Scenarios window opened with 50 scenarios
+// in a fresh program each time, to its first painted frame, and its refresh
+// after a slider move while it is shown.
+void ScenariosWindow()
+{
+    constexpr int kMost = 50;
+    constexpr int kOpens = 30;
+    std::vector<double> keep, open, follow;
+    for (int run = 0; run < kOpens + 2; ++run) {
+        auto program = Simulating(Scope, Time);
+        TQuelmarMainFm &fm = *program->main;
+        for (int i = 0; i < kMost; ++i) {
+            SliderOf(fm, Scope)->UserSetValue(float(10 + i));
+            QElapsedTimer timer;
+            timer.start();
+            fm.KeepScenario(fm.Scenarios().OfferedName());
+            if (run < 10)
+                keep.push_back(double(timer.nsecsElapsed()) / 1e3);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        TQuelmarScenariosFm &window = fm.ShowScenariosWindow();
+        bool painted = false;
+        struct TPaintSeen : QObject {
+            bool &seen;
+            explicit TPaintSeen(bool &s) : seen(s) {}
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                seen = seen || event->type() == QEvent::Paint;
+                return false;
+            }
+        } paintSeen(painted);
+        window.ComparisonTw->viewport()->installEventFilter(&paintSeen);
+        while (!painted)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        const double openMs = double(timer.nsecsElapsed()) / 1e6;
+        window.ComparisonTw->viewport()->removeEventFilter(&paintSeen);
+        if (window.ComparisonTw->columnCount() != kMost + 1)
+            std::exit(1);
+        // The first two programs warm the caches.
+        if (run >= 2)
+            open.push_back(openMs);
+        for (int i = 0; i < 20 && run < 5; ++i) {
+            timer.restart();
+            SliderOf(fm, Scope)->UserSetValue(float(i % 2 ? 30 : 31));
+            QCoreApplication::processEvents();
+            follow.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::printf("keep a scenario as the menu item does, 0 to %d kept before, with its step (median / slowest of %zu): "
+                "%.1f us / %.1f us\n",
+                kMost - 1, keep.size(), Median(keep), *std::max_element(keep.begin(), keep.end()));
+    std::printf("the Scenarios window with %d scenarios, made, filled and shown to its first frame (median / slowest of "
+                "%d): %.1f ms / %.1f ms\n",
+                kMost, kOpens, Median(open), *std::max_element(open.begin(), open.end()));
+    std::printf("  a slider move with it shown, the table following (median / slowest of %zu): %.2f ms / %.2f ms\n",
+                follow.size(), Median(follow), *std::max_element(follow.begin(), follow.end()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -632,5 +697,7 @@ int main(int argc, char **argv)
         UndoAndRedo();
     if (only.isEmpty() || only == "scenarios")
         Scenarios();
+    if (only.isEmpty() || only == "scenarios-window")
+        ScenariosWindow();
     return 0;
 }

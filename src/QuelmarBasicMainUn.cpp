@@ -7,6 +7,7 @@
 #include "QuelmarGuard.h"
 #include "QuelmarHelpUn.h"
 #include "QuelmarNumbers.h"
+#include "QuelmarScenariosUn.h"
 #include "QuelmarText.h"
 #include "QuelmarUndo.h"
 #include "QuelmarVersion.h"
@@ -30,10 +31,13 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
     m_document = new TQuelmarDocument(*this);
     AddUndoItems();
     AddReportItems();
+    AddScenarioItems();
 }
 
 TQuelmarMainFm::~TQuelmarMainFm()
 {
+    // Its handlers read this window.
+    delete m_scenariosWindow;
     unbindEvents();
     // No step is read from a window half gone.
     delete m_history;

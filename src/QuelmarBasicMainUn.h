@@ -11,8 +11,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+class QAction;
 class TQuelmarHelpFm;
+class TQuelmarScenariosFm;
 class TQuelmarDocument;
 namespace Quelmar {
 class TStepHistory;
@@ -106,7 +110,25 @@ public:
     Quelmar::TStepHistory &History() const { return *m_history; }
 
     // The kept scenarios, in the user's order; none at start-up.
-    const Quelmar::TScenarioList &Scenarios() const { return m_scenarios; }
+    const Quelmar::TScenarioList &Scenarios() const { return *m_scenarios; }
+    using TSharedScenarios = std::shared_ptr<const Quelmar::TScenarioList>;
+    const TSharedScenarios &SharedScenarios() const { return m_scenarios; }
+    // Replaces the list, as opening a file or an undo does: no step of its own.
+    void SetScenarios(TSharedScenarios scenarios);
+    // What the user asks for, each a step of the history. Keep As Scenario
+    // asks for the name; false when the user cancels it.
+    bool KeepAsScenario();
+    void KeepScenario(const QString &name);
+    void BringBackScenario(qsizetype i);
+    void RenameScenario(qsizetype i, const QString &name);
+    void DeleteScenario(qsizetype i);
+    void MoveScenario(qsizetype from, qsizetype to);
+    // The Scenarios window, made on first use, shown and active.
+    TQuelmarScenariosFm &ShowScenariosWindow();
+    // None until the user first opened it.
+    TQuelmarScenariosFm *ScenariosWindow() const { return m_scenariosWindow; }
+    QAction *KeepScenarioAction() const { return m_keepScenario; }
+    QAction *ScenariosAction() const { return m_showScenarios; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -138,6 +160,12 @@ private:
     void AddReportItems();
     // Undo and Redo in the file menu, with their shortcuts.
     void AddUndoItems();
+    // Keep as Scenario and Scenarios in the file menu; keeping only in
+    // simulation mode.
+    void AddScenarioItems();
+    void ScenarioItemsFollowMode();
+    // A change of the list as a named step.
+    void ChangeScenarios(const QString &step, const std::function<void(Quelmar::TScenarioList &)> &change);
     // The slider values that the program's mappings give for a quantity,
     // without moving anything.
     static float SliderValueForPercentage(const Quelmar::TTrackBar *Slider, std::int32_t Percentage);
@@ -212,5 +240,8 @@ private:
     TQuelmarDocument *m_document = nullptr;
     Quelmar::TStepHistory *m_history = nullptr;
     bool m_rangeRefused = false; // the last typed range was refused
-    Quelmar::TScenarioList m_scenarios;
+    TSharedScenarios m_scenarios = std::make_shared<const Quelmar::TScenarioList>();
+    TQuelmarScenariosFm *m_scenariosWindow = nullptr;
+    QAction *m_keepScenario = nullptr;
+    QAction *m_showScenarios = nullptr;
 };

@@ -110,6 +110,7 @@ void TQuelmarMainFm::Restore(const TEstimate &estimate)
     ForEachControl(*this, C, TOverloaded{[](bool visible, QFrame *panel) { panel->setVisible(visible); }, kNone});
     SetHintTextForSliders();
     ShowCalibrationMarks();
+    ScenarioItemsFollowMode();
 
     // A range the user typed before is gone: leaving its edit checks nothing.
     ResourcesLowEd->DropPendingExit();

@@ -44,6 +44,7 @@ void TQuelmarMainFm::SimulationSwSwitch(QObject *Sender)
         QualityPanel->setVisible(true);
     }
     SetHintTextForSliders();
+    ScenarioItemsFollowMode();
 }
 
 void TQuelmarMainFm::SaveCalibratedValues()

@@ -1,5 +1,6 @@
-// Undo and redo of the user's steps: each step keeps the estimate before and
-// after it, as a file keeps it, and goes back through the path of opening one.
+// Undo and redo of the user's steps: each step keeps the estimate and the
+// scenarios before and after it, as a file keeps them, and goes back through
+// the path of opening one.
 #include "QuelmarBasicMainUn.h"
 
 #include "QuelmarDocument.h"
@@ -16,6 +17,14 @@ using namespace Quelmar;
 namespace {
 
 using TShared = std::shared_ptr<const TEstimate>;
+using TSharedScenarios = TQuelmarMainFm::TSharedScenarios;
+
+// What a step goes back or forth to; each part shared with the steps beside
+// it that did not change it.
+struct TSnapshot {
+    TShared estimate;
+    TSharedScenarios scenarios;
+};
 
 QString Change(const QString &what, const QString &before, const QString &after)
 {
@@ -75,14 +84,15 @@ QString StepName(const TQuelmarMainFm &w, const QObject *origin, const TEstimate
 
 class TEstimateHistory;
 
-// A step: the estimate before and after it, shared with the steps beside it
-// where they meet.
+// A step: the window before and after it. A step that the command named
+// keeps its name.
 class TEstimateStep final : public TStep {
 public:
-    TEstimateStep(TEstimateHistory &history, const QObject *origin, TShared before, TShared after, int session);
+    TEstimateStep(TEstimateHistory &history, const QObject *origin, const QString &name, TSnapshot before,
+                  TSnapshot after, int session);
 
-    const TShared &After() const { return m_after; }
-    void SetAfter(TShared after) { m_after = std::move(after); }
+    const TSnapshot &After() const { return m_after; }
+    void SetAfter(TSnapshot after) { m_after = std::move(after); }
 
 protected:
     void apply(bool after) override;
@@ -91,19 +101,20 @@ protected:
 private:
     TEstimateHistory &m_history;
     const QObject *m_origin;
-    TShared m_before;
-    TShared m_after;
+    bool m_named;
+    TSnapshot m_before;
+    TSnapshot m_after;
 };
 
 class TEstimateHistory final : public TStepHistory {
 public:
     explicit TEstimateHistory(TQuelmarMainFm &window) : TStepHistory(window), m_window(window)
     {
-        // The estimate as start-up leaves it is the first step's before.
-        m_baseline = std::make_shared<const TEstimate>(window.Capture());
+        // The window as start-up leaves it is the first step's before.
+        m_baseline = Now();
         connect(&window.Document(), &TQuelmarDocument::EstimateReplaced, this, [this] {
             Clear();
-            m_baseline = std::make_shared<const TEstimate>(m_window.Capture());
+            m_baseline = Now();
         });
         // A range that saving checked is a step of its own, before the mark.
         connect(&window.Document(), &TQuelmarDocument::EstimateSaved, this, [this] {
@@ -114,16 +125,20 @@ public:
 
     const TQuelmarMainFm &Window() const { return m_window; }
 
-    // The window as the step left it, written as an opened file is; the focus
-    // stays where it is unless its control is disabled now.
-    void Apply(const TShared &estimate)
+    // The window as the step left it, the estimate written as an opened
+    // file's is; the focus stays where it is unless its control is disabled
+    // now. An estimate that the step did not change is not written again.
+    void Apply(const TSnapshot &to)
     {
-        const QPointer<QWidget> focus = m_window.focusWidget();
-        m_window.Restore(*estimate);
-        // Put back without an entry or an exit, as the window's own return is.
-        if (focus && m_window.focusWidget() != focus && focus->isEnabled() && focus->isVisibleTo(&m_window))
-            focus->setFocus(Qt::ActiveWindowFocusReason);
-        m_baseline = estimate;
+        if (to.estimate != m_baseline.estimate) {
+            const QPointer<QWidget> focus = m_window.focusWidget();
+            m_window.Restore(*to.estimate);
+            // Put back without an entry or an exit, as the window's own return is.
+            if (focus && m_window.focusWidget() != focus && focus->isEnabled() && focus->isVisibleTo(&m_window))
+                focus->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        m_window.SetScenarios(to.scenarios);
+        m_baseline = to;
         m_window.Document().ChangedByProgram();
     }
 
@@ -139,40 +154,57 @@ protected:
     void actionEnded(QObject *origin) override { record(origin); }
 
 private:
-    // A user action that changed the estimate is a step; a refused range or
-    // an error that changed nothing beyond the texts typed adds none, and the
-    // texts it left belong to the step before, so that a redo gives them back.
+    TSnapshot Now() const
+    {
+        return {std::make_shared<const TEstimate>(m_window.Capture()), m_window.SharedScenarios()};
+    }
+
+    // A user action that changed the estimate or the scenarios is a step; a
+    // refused range or an error that changed nothing beyond the texts typed
+    // adds none, and the texts it left belong to the step before, so that a
+    // redo gives them back.
     void record(QObject *origin)
     {
-        TShared now = std::make_shared<const TEstimate>(m_window.Capture());
-        if (SameEstimate(*now, *m_baseline))
-            return;
-        const TEstimateControls &was = m_baseline->controls;
-        const TEstimateControls &is = now->controls;
+        const QString name = takeStepName();
+        TSnapshot now{std::make_shared<const TEstimate>(m_window.Capture()), m_window.SharedScenarios()};
+        const bool sameScenarios = now.scenarios == m_baseline.scenarios || *now.scenarios == *m_baseline.scenarios;
+        if (sameScenarios)
+            now.scenarios = m_baseline.scenarios;
+        if (SameEstimate(*now.estimate, *m_baseline.estimate)) {
+            if (sameScenarios)
+                return;
+            now.estimate = m_baseline.estimate;
+        }
+        const TEstimateControls &was = m_baseline.estimate->controls;
+        const TEstimateControls &is = now.estimate->controls;
         const auto onlyTexts = [&] {
-            if (was.ResourcesLowEd.text == is.ResourcesLowEd.text && was.ResourcesHighEd.text == is.ResourcesHighEd.text)
+            if (!sameScenarios || (was.ResourcesLowEd.text == is.ResourcesLowEd.text && was.ResourcesHighEd.text == is.ResourcesHighEd.text))
                 return false;
-            TEstimate typed = *m_baseline;
+            TEstimate typed = *m_baseline.estimate;
             typed.controls.ResourcesLowEd.text = is.ResourcesLowEd.text;
             typed.controls.ResourcesHighEd.text = is.ResourcesHighEd.text;
-            return SameEstimate(typed, *now);
+            return SameEstimate(typed, *now.estimate);
         };
         if (!onlyTexts()) {
-            const int session = SessionFor(origin);
-            Push(std::make_unique<TEstimateStep>(*this, origin, m_baseline, now, session));
-        } else if (auto *last = static_cast<TEstimateStep *>(LastStep()); last && last->After() == m_baseline) {
+            const int session = name.isEmpty() ? SessionFor(origin) : SessionFor(nullptr);
+            Push(std::make_unique<TEstimateStep>(*this, origin, name, m_baseline, now, session));
+        } else if (auto *last = static_cast<TEstimateStep *>(LastStep());
+                   last && last->After().estimate == m_baseline.estimate
+                   && last->After().scenarios == m_baseline.scenarios) {
             last->SetAfter(now);
         }
         m_baseline = std::move(now);
     }
 
     TQuelmarMainFm &m_window;
-    TShared m_baseline; // the estimate after the last user action
+    TSnapshot m_baseline; // the window after the last user action
 };
 
-TEstimateStep::TEstimateStep(TEstimateHistory &history, const QObject *origin, TShared before, TShared after, int session)
-    : TStep(StepName(history.Window(), origin, *before, *after), session), m_history(history), m_origin(origin),
-      m_before(std::move(before)), m_after(std::move(after))
+TEstimateStep::TEstimateStep(TEstimateHistory &history, const QObject *origin, const QString &name,
+                             TSnapshot before, TSnapshot after, int session)
+    : TStep(name.isEmpty() ? StepName(history.Window(), origin, *before.estimate, *after.estimate) : name, session),
+      m_history(history), m_origin(origin), m_named(!name.isEmpty()), m_before(std::move(before)),
+      m_after(std::move(after))
 {
 }
 
@@ -184,7 +216,8 @@ void TEstimateStep::apply(bool after)
 void TEstimateStep::takeIn(const TStep &later)
 {
     m_after = static_cast<const TEstimateStep &>(later).m_after;
-    setText(StepName(m_history.Window(), m_origin, *m_before, *m_after));
+    if (!m_named)
+        setText(StepName(m_history.Window(), m_origin, *m_before.estimate, *m_after.estimate));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "QuelmarAccessible.h"
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarHelpUn.h"
+#include "QuelmarScenariosUn.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -396,6 +397,13 @@ void FitForDesktop(TQuelmarHelpFm &w)
         {w.VersionAndBuildMe, QStringLiteral("Version")},
     });
     ShowPictures(w.ImageViewer2, w.ImageViewer1);
+}
+
+void FitForDesktop(TQuelmarScenariosFm &w)
+{
+    ExposeAsWindow(&w);
+    // The buttons are named by their texts; the table by its label.
+    Name({{w.ComparisonTw, QStringLiteral("Comparison with the calibration")}});
 }
 
 } // namespace Quelmar

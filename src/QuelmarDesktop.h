@@ -5,6 +5,7 @@ class QSize;
 class QWidget;
 class TQuelmarMainFm;
 class TQuelmarHelpFm;
+class TQuelmarScenariosFm;
 
 namespace Quelmar {
 
@@ -14,6 +15,7 @@ namespace Quelmar {
 // Called once from the window's constructor, after its controls are built.
 void FitForDesktop(TQuelmarMainFm &window);
 void FitForDesktop(TQuelmarHelpFm &window);
+void FitForDesktop(TQuelmarScenariosFm &window);
 
 // Places a window as it is first shown: centred in its screen's work area, at
 // its designed size where that fits with the frame; where it does not, as

@@ -97,6 +97,7 @@ TQuelmarDocument::TQuelmarDocument(TQuelmarMainFm &window) : QObject(&window), m
     // The estimate as the program starts: an estimate without a file that is
     // still (or again) this one has nothing to keep.
     m_saved = window.Capture();
+    m_savedScenarios = window.SharedScenarios();
     watchForChanges();
 }
 
@@ -128,7 +129,10 @@ QMenu *TQuelmarDocument::Menu()
 
 bool TQuelmarDocument::IsModified() const
 {
-    return !m_saved || !SameEstimate(m_window.Capture(), *m_saved);
+    if (!m_saved || !SameEstimate(m_window.Capture(), *m_saved))
+        return true;
+    const auto &scenarios = m_window.SharedScenarios();
+    return scenarios != m_savedScenarios && !(*scenarios == *m_savedScenarios);
 }
 
 bool TQuelmarDocument::OpenFile(const QString &path)
@@ -136,13 +140,15 @@ bool TQuelmarDocument::OpenFile(const QString &path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     TEstimate estimate;
     TFileStamp stamp;
+    TScenarioList scenarios;
     try {
-        estimate = ReadEstimateFile(absolute, &stamp);
+        estimate = ReadEstimateFile(absolute, &stamp, nullptr, &scenarios);
     } catch (const EEstimateFileError &error) {
         showProblem(Sentence(QStringLiteral("%1 cannot be opened: %2").arg(Shown(absolute), error.message())));
         return false;
     }
     m_window.Restore(InLocale(estimate, FormatSettings()));
+    m_window.SetScenarios(std::make_shared<const TScenarioList>(InLocale(scenarios, FormatSettings())));
     belongTo(absolute, m_window.Capture(), stamp);
     emit EstimateReplaced();
     return true;
@@ -214,7 +220,7 @@ bool TQuelmarDocument::SaveTo(const QString &path)
     const TEstimate estimate = m_window.Capture();
     TFileStamp stamp;
     try {
-        WriteEstimateFile(absolute, estimate, &stamp);
+        WriteEstimateFile(absolute, estimate, &stamp, {}, &m_window.Scenarios());
     } catch (const EEstimateFileError &error) {
         showProblem(Sentence(QStringLiteral("The estimate cannot be saved as %1: %2").arg(Shown(absolute), error.message())));
         return false;
@@ -253,11 +259,13 @@ bool TQuelmarDocument::OfferRecovery()
         }
         // Through the same path as opening a file; changed until it is saved.
         m_window.Restore(InLocale(copy.estimate, FormatSettings()));
+        m_window.SetScenarios(std::make_shared<const TScenarioList>(InLocale(copy.scenarios, FormatSettings())));
         m_path = copy.file;
         m_stamp = copy.fileStamp;
         m_saved.reset();
         m_recovery = std::move(left);
         m_kept = m_window.Capture();
+        m_keptScenarios = m_window.SharedScenarios();
         showTitle(true);
         emit EstimateReplaced();
         return true;
@@ -345,6 +353,7 @@ void TQuelmarDocument::belongTo(const QString &path, const TEstimate &saved, con
 {
     m_path = path;
     m_saved = saved;
+    m_savedScenarios = m_window.SharedScenarios();
     m_stamp = stamp;
     showTitle(false);
     rememberRecent(path);
@@ -431,13 +440,15 @@ void TQuelmarDocument::keepRecoveryCopy()
         return;
     }
     const TEstimate estimate = m_window.Capture();
-    if (m_kept && SameEstimate(*m_kept, estimate))
+    const auto scenarios = m_window.SharedScenarios();
+    if (m_kept && SameEstimate(*m_kept, estimate) && scenarios == m_keptScenarios)
         return;
     if (!m_recovery)
         m_recovery = std::make_unique<TRecoveryFile>(RecoveryFolder());
     try {
-        m_recovery->Write({estimate, m_path, m_stamp, QDateTime::currentDateTimeUtc(), {}});
+        m_recovery->Write({estimate, m_path, m_stamp, QDateTime::currentDateTimeUtc(), *scenarios});
         m_kept = estimate;
+        m_keptScenarios = scenarios;
     } catch (const EEstimateFileError &error) {
         if (m_recoveryProblemShown)
             return;
@@ -458,6 +469,7 @@ void TQuelmarDocument::dropRecoveryCopy()
     if (m_recoveryTimer)
         m_recoveryTimer->stop();
     m_kept.reset();
+    m_keptScenarios.reset();
     if (m_recovery) {
         m_recovery->Remove();
         m_recovery.reset();

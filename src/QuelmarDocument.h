@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QuelmarEstimateFile.h"
+#include "QuelmarScenarios.h"
 
 #include <QObject>
 #include <QString>
@@ -40,8 +41,9 @@ public:
 
     // The file the estimate belongs to, or empty.
     QString FilePath() const { return m_path; }
-    // Changed since it was opened or saved, or since start-up for an estimate
-    // without a file; a recovered estimate until it is saved.
+    // The estimate or its scenarios changed since it was opened or saved, or
+    // since start-up for an estimate without a file; a recovered estimate
+    // until it is saved.
     bool IsModified() const;
 
     // Opens a file in the window; a bad file leaves the estimate as it was and
@@ -88,7 +90,8 @@ private:
     QSettings &settings() const;
     void rememberRecent(const QString &path);
     void forgetRecent(const QString &path);
-    // The estimate now belongs to the file, which holds saved.
+    // The estimate now belongs to the file, which holds saved and the
+    // scenarios that the window holds.
     void belongTo(const QString &path, const Quelmar::TEstimate &saved, const Quelmar::TFileStamp &stamp);
     void watchForChanges();
     void scheduleModifiedCheck();
@@ -105,12 +108,14 @@ private:
     QString m_path;
     // As last opened or saved, or at start-up; none after a recovery.
     std::optional<Quelmar::TEstimate> m_saved;
+    std::shared_ptr<const Quelmar::TScenarioList> m_savedScenarios;
     Quelmar::TFileStamp m_stamp; // the file as last opened or saved here
     QTimer *m_check = nullptr;   // the check after a change
     mutable std::unique_ptr<QSettings> m_settings;
 
     std::unique_ptr<Quelmar::TRecoveryFile> m_recovery;
     std::optional<Quelmar::TEstimate> m_kept; // what the recovery copy holds
+    std::shared_ptr<const Quelmar::TScenarioList> m_keptScenarios;
     QTimer *m_recoveryTimer = nullptr;
     bool m_recoveryProblemShown = false;
 

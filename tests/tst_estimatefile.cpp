@@ -194,6 +194,7 @@ private slots:
     void refusesScenarios_data();
     void refusesScenarios();
     void recoveryCopyKeepsScenarios();
+    void noFileBeyondTheLimit();
 };
 
 void TestEstimateFile::exactNumbers_data()
@@ -699,6 +700,22 @@ void TestEstimateFile::recoveryCopyKeepsScenarios()
     TScenarioList opened;
     QVERIFY(SameEstimate(ReadEstimateFile(path, nullptr, nullptr, &opened), Sample()));
     QVERIFY(opened == copy.scenarios);
+}
+
+// Scenarios that would make the file too large to open again are refused
+// before anything is written.
+void TestEstimateFile::noFileBeyondTheLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.quelmar"));
+    WriteEstimateFile(path, Sample());
+    const QByteArray before = EstimateToJson(Sample());
+    const TScenarioList many = Scenarios(300);
+    QVERIFY(EstimateToJson(Sample(), {}, &many).size() > kEstimateFileLimit);
+    QVERIFY_THROWS_EXCEPTION(EEstimateFileError, WriteEstimateFile(path, Sample(), nullptr, {}, &many));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 QTEST_MAIN(TestEstimateFile)

@@ -7,6 +7,7 @@
 #include <QUndoCommand>
 
 #include <memory>
+#include <utility>
 
 class QAction;
 class QUndoStack;
@@ -73,6 +74,9 @@ public:
     void Push(std::unique_ptr<TStep> step);
     // The step done last, where none has been undone since; else none.
     TStep *LastStep() const;
+    // The next step recorded takes this name rather than one made from what
+    // changed: a command that names its own step.
+    void NameNextStep(const QString &name) { m_nextName = name; }
     // A new history, as when a file is opened.
     void Clear();
     // The estimate as it is now is the saved one.
@@ -84,6 +88,8 @@ protected:
     virtual bool settle() = 0;
     // Once a user action has ended, also one of this history's own commands.
     virtual void actionEnded(QObject *origin) = 0;
+    // The name given to the next step, once; empty for none.
+    QString takeStepName() { return std::exchange(m_nextName, QString()); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -101,6 +107,7 @@ private:
     int m_session = 0;
     int m_lastSession = 0;
     bool m_sessionDrag = false;
+    QString m_nextName;
 };
 
 } // namespace Quelmar
