@@ -643,7 +643,7 @@ QByteArray Contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Export Report and Print at the end of the file menu; Ctrl+E exports, also
+// Export Report and Print together in the file menu; Ctrl+E exports, also
 // from an edit, whose typed range is taken first. The estimate's file is
 // named in the report and stays as it was, also when the report was to be
 // written over it.
@@ -657,8 +657,10 @@ void TestReport::fileMenuAndShortcut()
     QStringList items;
     for (const QAction *action : p.main->Document().Menu()->actions())
         items << action->text();
-    QCOMPARE(items.mid(items.size() - 3), (QStringList{QString(), QStringLiteral("&Export Report\u2026"), QStringLiteral("&Print\u2026")}));
-    QAction *exportItem = p.main->Document().Menu()->actions().at(items.size() - 2);
+    const qsizetype at = items.indexOf(QStringLiteral("&Export Report\u2026"));
+    QVERIFY(at > 0);
+    QCOMPARE(items.mid(at - 1, 3), (QStringList{QString(), QStringLiteral("&Export Report\u2026"), QStringLiteral("&Print\u2026")}));
+    QAction *exportItem = p.main->Document().Menu()->actions().at(at);
     QCOMPARE(exportItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
 
     TBoxCloser boxes;

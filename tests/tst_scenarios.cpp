@@ -817,7 +817,7 @@ void TestScenarios::exportRefusedChangesNothing()
     const TSeenBox &error = boxes.seen.last();
     QCOMPARE(error.title, QStringLiteral("Error"));
     QCOMPARE(error.icon, QMessageBox::Critical);
-    QCOMPARE(error.text, QStringLiteral("The table cannot be written to %1: that file is not a comparison table, and a table replaces only a table.").arg(file));
+    QCOMPARE(error.text, QStringLiteral("The table cannot be written to %1: that file is not a comparison table, and a table replaces only a comparison table.").arg(file));
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), notes);
