@@ -613,7 +613,7 @@ void ScenariosWindow()
 {
     constexpr int kMost = 50;
     constexpr int kOpens = 30;
-    std::vector<double> keep, open, follow;
+    std::vector<double> keep, open, follow, alone;
     for (int run = 0; run < kOpens + 2; ++run) {
         auto program = Simulating(Scope, Time);
         TQuelmarMainFm &fm = *program->main;
@@ -626,6 +626,12 @@ void ScenariosWindow()
                 keep.push_back(double(timer.nsecsElapsed()) / 1e3);
         }
         QElapsedTimer timer;
+        for (int i = 0; i < 20 && run < 5; ++i) {
+            timer.start();
+            SliderOf(fm, Scope)->UserSetValue(float(i % 2 ? 30 : 31));
+            QCoreApplication::processEvents();
+            alone.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
         timer.start();
         TQuelmarScenariosFm &window = fm.ShowScenariosWindow();
         bool painted = false;
@@ -662,8 +668,9 @@ void ScenariosWindow()
     std::printf("the Scenarios window with %d scenarios, made, filled and shown to its first frame (median / slowest of "
                 "%d): %.1f ms / %.1f ms\n",
                 kMost, kOpens, Median(open), *std::max_element(open.begin(), open.end()));
-    std::printf("  a slider move with it shown, the table following (median / slowest of %zu): %.2f ms / %.2f ms\n",
-                follow.size(), Median(follow), *std::max_element(follow.begin(), follow.end()));
+    std::printf("  a slider move with its events run, with the window shown and the table following / without the "
+                "window (median of %zu): %.2f ms / %.2f ms\n",
+                follow.size(), Median(follow), Median(alone));
 }
 
 } // namespace

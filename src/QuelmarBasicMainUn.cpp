@@ -30,8 +30,8 @@ TQuelmarMainFm::TQuelmarMainFm(QWidget *parent) : QWidget(parent)
     FormCreate(this);
     m_document = new TQuelmarDocument(*this);
     AddUndoItems();
-    AddReportItems();
     AddScenarioItems();
+    AddReportItems();
 }
 
 TQuelmarMainFm::~TQuelmarMainFm()

@@ -36,7 +36,7 @@ void TQuelmarMainFm::AddScenarioItems()
             [this] { RunUserAction([this] { ShowScenariosWindow(); }, m_showScenarios); });
     auto *separator = new QAction(this);
     separator->setSeparator(true);
-    Document().AddMenuItems({separator, m_keepScenario, m_showScenarios});
+    Document().AddMenuItems({m_keepScenario, m_showScenarios, separator});
     ScenarioItemsFollowMode();
 }
 

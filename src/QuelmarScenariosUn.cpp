@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Quelmar;
 
@@ -34,6 +35,15 @@ bool SameTable(const TComparisonTable &a, const TComparisonTable &b)
         }
     }
     return true;
+}
+
+bool SameFigures(const TFigures &a, const TFigures &b)
+{
+    const auto fields = [](const TFigures &f) {
+        return std::tie(f.start, f.end, f.duration, f.scope, f.quality, f.description, f.low, f.total, f.high,
+                        f.workdays, f.unlocked);
+    };
+    return fields(a) == fields(b);
 }
 
 // A scenario's value with its difference to the calibration beside it.
@@ -106,7 +116,15 @@ void TQuelmarScenariosFm::Refresh()
 {
     if (m_refresh)
         m_refresh->stop();
-    TComparisonTable table = ComparisonTable(m_main.Capture(), m_main.Scenarios().Items());
+    // The table is the calibration's figures and the scenarios': a move that
+    // changes neither, as most in simulation mode, leaves it as it is.
+    const TEstimate estimate = m_main.Capture();
+    TFigures calibration = CalibrationOf(estimate);
+    if (m_shownScenarios == m_main.SharedScenarios() && SameFigures(calibration, m_shownCalibration))
+        return;
+    TComparisonTable table = ComparisonTable(estimate, m_main.Scenarios().Items());
+    m_shownScenarios = m_main.SharedScenarios();
+    m_shownCalibration = std::move(calibration);
     if (ComparisonTw->columnCount() > 0 && SameTable(table, m_table))
         return;
     m_table = std::move(table);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QTimer;
 class TQuelmarMainFm;
 
@@ -62,6 +64,9 @@ private:
 
     TQuelmarMainFm &m_main;
     Quelmar::TComparisonTable m_table;
+    // What the table was made from.
+    std::shared_ptr<const Quelmar::TScenarioList> m_shownScenarios;
+    Quelmar::TFigures m_shownCalibration{};
     QTimer *m_refresh = nullptr;
     QString m_lastExport;
     bool m_placed = false;

@@ -436,6 +436,10 @@ void TestScenarios::windowComparesWithTheCalibration()
     p.flipSwitch();
     QCoreApplication::processEvents();
     QCOMPARE(table->item(totalRow, 0)->text(), Quelmar::FormatFTE(30) + QStringLiteral(" FTE"));
+    p.move(p.main->ResourcesTB, 40);
+    QCoreApplication::processEvents();
+    QCOMPARE(table->item(totalRow, 0)->text(), Quelmar::FormatFTE(18) + QStringLiteral(" FTE"));
+    QVERIFY(table->item(totalRow, 1)->text().startsWith(Quelmar::FormatFTE(18) + QStringLiteral(" FTE (")));
 }
 
 // Bring Back makes the scenario the estimate exactly as kept, the marks and
