@@ -212,6 +212,7 @@ private slots:
     void editScenarios();
     void comparisonTable_data();
     void comparisonTable();
+    void comparisonOfOne();
     void comparisonInCalibration();
     void csvField_data();
     void csvField();
@@ -1274,6 +1275,28 @@ void TestHelpers::comparisonTable()
     const TComparisonCell &cell = table.cells[table.rows.indexOf(row)][column];
     QCOMPARE(cell.value, value);
     QCOMPARE(cell.difference, difference);
+}
+
+// One day or workday more or less reads in the singular.
+void TestHelpers::comparisonOfOne()
+{
+    const TEstimate calibrated = Calibrated();
+    const TComparisonTable before = ComparisonTable(calibrated, {});
+    const qsizetype durationRow = before.rows.indexOf(QStringLiteral("Duration"));
+    const qsizetype workdaysRow = before.rows.indexOf(QStringLiteral("Approx. total workdays"));
+    const int duration = before.cells[durationRow][0].value.section(u' ', 0, 0).toInt();
+    const int workdays = before.cells[workdaysRow][0].value.section(u' ', 0, 0).toInt();
+    TScenario more{QStringLiteral("More"), calibrated}, less{QStringLiteral("Less"), calibrated};
+    more.estimate.state.PT_ProjectDuration = duration + 1;
+    more.estimate.state.TotalWorkdays = workdays + 1;
+    less.estimate.state.PT_ProjectDuration = duration - 1;
+    less.estimate.state.TotalWorkdays = workdays - 1;
+    const TComparisonTable table = ComparisonTable(calibrated, {more, less});
+    QCOMPARE(table.cells[durationRow][1].difference, QStringLiteral("+1 day"));
+    QCOMPARE(table.cells[durationRow][2].difference, QStringLiteral("-1 day"));
+    QCOMPARE(table.cells[workdaysRow][1].difference, QStringLiteral("+1 workday"));
+    QCOMPARE(table.cells[workdaysRow][2].difference, QStringLiteral("-1 workday"));
+    QCOMPARE(table.cells[workdaysRow][1].value, QStringLiteral("%1 workdays").arg(workdays + 1));
 }
 
 // In calibration mode the values being set are the calibration, as in the

@@ -38,7 +38,7 @@ QString FTE(float fte)
 
 QString Workdays(std::int64_t workdays)
 {
-    return IntToStr(workdays) + QStringLiteral(" workdays");
+    return IntToStr(workdays) + (workdays == 1 || workdays == -1 ? QStringLiteral(" workday") : QStringLiteral(" workdays"));
 }
 
 // The difference as one decimal shows it; too small for that it reads as
