@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <utility>
+
 using namespace QuelmarTest;
 
 namespace {
@@ -220,6 +222,7 @@ private slots:
     void longNamesWrapInTheirColumns();
     void longTableGoesOnOverPages();
     void printedScenariosAreTheSame();
+    void windowsReportComparesItsScenarios();
 
 private:
     // An estimate saved after the scope was cut to 80 %, with as many
@@ -1186,6 +1189,34 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     TestReport test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The window's Export Report takes the scenarios the window keeps, in their
+// order, after a bring back and a move as before them.
+void TestReport::windowsReportComparesItsScenarios()
+{
+    TProgram p;
+    p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+    for (const auto &[position, name] : {std::pair{40.0f, "Kept first"}, std::pair{70.0f, "Kept second"}}) {
+        p.move(p.main->ScopeTB, position);
+        p.main->KeepScenario(QString::fromUtf8(name));
+    }
+    p.main->BringBackScenario(0);
+    p.main->MoveScenario(1, 0);
+    TBoxCloser boxes;
+    const QString pdf = m_dir.filePath(QStringLiteral("Scenarios.pdf"));
+    boxes.fileToChoose = pdf;
+    QTest::keyClick(p.main->ScopeTB, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(boxes.seen.isEmpty());
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[1].contains(QLatin1String("Scenarios compared")));
+    const qsizetype second = pages[1].indexOf(QLatin1String("Kept second")), first = pages[1].indexOf(QLatin1String("Kept first"));
+    QVERIFY(second >= 0 && first > second);
+    const auto scope = [&](qsizetype i) { return Quelmar::ShownPercentage(p.main->Scenarios().At(i).estimate.state.PT_ScopePercentage); };
+    QCOMPARE(p.main->Scenarios().At(0).name, QStringLiteral("Kept second"));
+    QVERIFY(scope(0) != scope(1));
+    QVERIFY2(Cells(pages[1]).contains(QStringList{QStringLiteral("Scope"), QStringLiteral("100%"), scope(0), scope(1)}), qPrintable(pages[1]));
 }
 
 #include "tst_report.moc"
