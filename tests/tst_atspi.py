@@ -3,55 +3,14 @@
 
 Run by tst_atspi.sh with the program started in the same D-Bus session. Every
 wait is for a condition, with a time limit."""
-import sys
 import time
 
 import pyatspi
 from gi.repository import Gio, GLib
 
+from atspi_support import check, fail, find, program, wait_for, walk
+
 CALL_LIMIT = 2.0  # seconds that a call may take; the bus gives up after 25
-
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
-
-
-def wait_for(what, condition, timeout=10.0):
-    end = time.monotonic() + timeout
-    while True:
-        found = condition()
-        if found:
-            return found
-        if time.monotonic() > end:
-            fail("timed out waiting for " + what)
-        time.sleep(0.05)
-
-
-def program():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "QuelmarBasic":
-            return app
-    return None
-
-
-def walk(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from walk(child)
-
-
-def find(root, name, role=None):
-    for node in walk(root):
-        if node.name == name and (role is None or node.getRole() == role):
-            return node
-    fail("no %s named %r" % (role, name))
 
 
 def states(node):

@@ -4,47 +4,15 @@ a scenario kept and the window opened by keys alone (xdotool), then its table
 read through the bus's Table interface, with its row and column headers. Run
 by tst_atspi.sh with the program started in the same D-Bus session."""
 import subprocess
-import sys
 import time
 
 import pyatspi
 
-
-def fail(message):
-    print("FAIL: " + message)
-    sys.exit(1)
+from atspi_support import fail, find, program, wait_for, walk
 
 
-def wait_for(what, condition, timeout=15.0):
-    end = time.monotonic() + timeout
-    while True:
-        found = condition()
-        if found:
-            return found
-        if time.monotonic() > end:
-            fail("timed out waiting for " + what)
-        time.sleep(0.05)
-
-
-def program():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "QuelmarBasic":
-            return app
-    return None
-
-
-def walk(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from walk(child)
-
-
-def find(root, role, name=None):
-    for node in walk(root):
-        if node.getRole() == role and (name is None or node.name == name):
-            return node
-    return None
+def find_role(root, role):
+    return next((node for node in walk(root) if node.getRole() == role), None)
 
 
 def keys(*names):
@@ -60,7 +28,7 @@ def window_named(app, name):
 app = wait_for("the program on the accessibility bus", program, timeout=20.0)
 main = wait_for("the main window", lambda: next(iter(app), None))
 wait_for("the main window to be active", lambda: main.getState().contains(pyatspi.STATE_ACTIVE))
-switch = find(main, pyatspi.ROLE_CHECK_BOX, "Mode: Calibration")
+switch = find(main, "Mode: Calibration", pyatspi.ROLE_CHECK_BOX)
 
 # Simulation mode; the focus on the switch (an edit keeps Alt+F for itself).
 switch.queryAction().doAction(0)
@@ -71,7 +39,7 @@ wait_for("the focus on the switch", lambda: switch.getState().contains(pyatspi.S
 # Keep as Scenario… by its key in the File menu; the offered name is taken.
 keys("alt+f", "k")
 dialog = wait_for("the name dialog", lambda: window_named(app, "Keep as Scenario"))
-name = wait_for("the offered name", lambda: find(dialog, pyatspi.ROLE_TEXT))
+name = wait_for("the offered name", lambda: find_role(dialog, pyatspi.ROLE_TEXT))
 offered = name.queryText().getText(0, -1)
 if offered != "Scenario 1":
     fail("the offered name is %r" % offered)
@@ -82,7 +50,7 @@ wait_for("the dialog to close", lambda: window_named(app, "Keep as Scenario") is
 wait_for("the focus back", lambda: switch.getState().contains(pyatspi.STATE_FOCUSED))
 keys("alt+f", "c")
 scenarios = wait_for("the Scenarios window", lambda: window_named(app, "Scenarios"))
-node = wait_for("the table", lambda: find(scenarios, pyatspi.ROLE_TABLE))
+node = wait_for("the table", lambda: find_role(scenarios, pyatspi.ROLE_TABLE))
 table = node.queryTable()
 if (table.nRows, table.nColumns) != (11, 2):
     fail("the table has %d rows and %d columns" % (table.nRows, table.nColumns))
