@@ -113,6 +113,8 @@ public:
     const Quelmar::TScenarioList &Scenarios() const { return *m_scenarios; }
     using TSharedScenarios = std::shared_ptr<const Quelmar::TScenarioList>;
     const TSharedScenarios &SharedScenarios() const { return m_scenarios; }
+    // The same list, and cheaply so where it is the same shared one.
+    static bool SameScenarios(const TSharedScenarios &a, const TSharedScenarios &b) { return a == b || *a == *b; }
     // Replaces the list, as opening a file or an undo does: no step of its own.
     void SetScenarios(TSharedScenarios scenarios);
     // What the user asks for, each a step of the history. Keep As Scenario

@@ -167,7 +167,7 @@ private:
     {
         const QString name = takeStepName();
         TSnapshot now{std::make_shared<const TEstimate>(m_window.Capture()), m_window.SharedScenarios()};
-        const bool sameScenarios = now.scenarios == m_baseline.scenarios || *now.scenarios == *m_baseline.scenarios;
+        const bool sameScenarios = TQuelmarMainFm::SameScenarios(now.scenarios, m_baseline.scenarios);
         if (sameScenarios)
             now.scenarios = m_baseline.scenarios;
         if (SameEstimate(*now.estimate, *m_baseline.estimate)) {

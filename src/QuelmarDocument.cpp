@@ -131,8 +131,7 @@ bool TQuelmarDocument::IsModified() const
 {
     if (!m_saved || !SameEstimate(m_window.Capture(), *m_saved))
         return true;
-    const auto &scenarios = m_window.SharedScenarios();
-    return scenarios != m_savedScenarios && !(*scenarios == *m_savedScenarios);
+    return !TQuelmarMainFm::SameScenarios(m_window.SharedScenarios(), m_savedScenarios);
 }
 
 bool TQuelmarDocument::OpenFile(const QString &path)
@@ -147,11 +146,16 @@ bool TQuelmarDocument::OpenFile(const QString &path)
         showProblem(Sentence(QStringLiteral("%1 cannot be opened: %2").arg(Shown(absolute), error.message())));
         return false;
     }
-    m_window.Restore(InLocale(estimate, FormatSettings()));
-    m_window.SetScenarios(std::make_shared<const TScenarioList>(InLocale(scenarios, FormatSettings())));
+    show(estimate, scenarios);
     belongTo(absolute, m_window.Capture(), stamp);
     emit EstimateReplaced();
     return true;
+}
+
+void TQuelmarDocument::show(const TEstimate &estimate, const TScenarioList &scenarios)
+{
+    m_window.Restore(InLocale(estimate, FormatSettings()));
+    m_window.SetScenarios(std::make_shared<const TScenarioList>(InLocale(scenarios, FormatSettings())));
 }
 
 bool TQuelmarDocument::Open(const QString &path)
@@ -258,8 +262,7 @@ bool TQuelmarDocument::OfferRecovery()
             continue;
         }
         // Through the same path as opening a file; changed until it is saved.
-        m_window.Restore(InLocale(copy.estimate, FormatSettings()));
-        m_window.SetScenarios(std::make_shared<const TScenarioList>(InLocale(copy.scenarios, FormatSettings())));
+        show(copy.estimate, copy.scenarios);
         m_path = copy.file;
         m_stamp = copy.fileStamp;
         m_saved.reset();
@@ -441,7 +444,7 @@ void TQuelmarDocument::keepRecoveryCopy()
     }
     const TEstimate estimate = m_window.Capture();
     const auto scenarios = m_window.SharedScenarios();
-    if (m_kept && SameEstimate(*m_kept, estimate) && scenarios == m_keptScenarios)
+    if (m_kept && SameEstimate(*m_kept, estimate) && TQuelmarMainFm::SameScenarios(scenarios, m_keptScenarios))
         return;
     if (!m_recovery)
         m_recovery = std::make_unique<TRecoveryFile>(RecoveryFolder());

@@ -96,6 +96,8 @@ private:
     void watchForChanges();
     void scheduleModifiedCheck();
     void showTitle(bool modified);
+    // What was read, in this locale, through the path of opening a file.
+    void show(const Quelmar::TEstimate &estimate, const Quelmar::TScenarioList &scenarios);
     void showProblem(const QString &text);
     static QString droppedEstimate(const QEvent *event);
     // The recovery copy: the timer is started by a change and writes it.
