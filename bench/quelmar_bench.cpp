@@ -7,7 +7,8 @@
 //   - peak memory (the peak resident set) of fresh processes, as a ratio;
 //   - saving an estimate to a file and opening it in another window;
 //   - the recovery copy: a slider event with it armed against without, its
-//     write, and the look for copies left at start-up.
+//     write with no and with 200 scenarios, on the calling thread and on a
+//     thread of its own, and the look for copies left at start-up.
 //   - what recording a step adds to a slider event, an undo and a redo, and
 //     the memory of a step;
 //   - keeping a scenario, and the comparison of the calibration with 50
@@ -355,6 +356,66 @@ void SaveAndOpen()
                 Median(write), Median(own));
 }
 
+// The write of a recovery copy with that many scenarios: the JSON, its
+// read-back check and the atomic write with its sync, all on the calling
+// thread as the window's thread once did it; the disk's share as the same
+// bytes written alone; and what the window's thread spends on it now, the
+// copy handed to the write's own thread, against the time until that thread
+// is done.
+void RecoveryWrite(const Quelmar::TEstimate &estimate, int scenarioCount, int writes)
+{
+    Quelmar::TScenarioList scenarios;
+    while (scenarios.Count() < scenarioCount)
+        scenarios.Keep(scenarios.OfferedName(), estimate);
+    const Quelmar::TRecoveryCopy copy{estimate, QString(), {}, QDateTime::currentDateTimeUtc(), scenarios};
+    QTemporaryDir folder;
+    Quelmar::TRecoveryFile file(folder.path());
+    std::vector<double> write, bare, handed, done;
+    for (int i = 0; i < writes + 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        file.Write(copy);
+        const double writeMs = double(timer.nsecsElapsed()) / 1e6;
+        QFile written(file.Path());
+        if (!written.open(QIODevice::ReadOnly))
+            std::exit(1);
+        const QByteArray bytes = written.readAll();
+        timer.restart();
+        QSaveFile alone(folder.filePath(QStringLiteral("bare.quelmar")));
+        if (!alone.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || alone.write(bytes) != bytes.size() || !alone.commit())
+            std::exit(1);
+        const double bareMs = double(timer.nsecsElapsed()) / 1e6;
+        bool finished = false;
+        timer.restart();
+        file.WriteInBackground(copy, [&](const QString &problem) {
+            if (!problem.isEmpty())
+                std::exit(1);
+            finished = true;
+        });
+        const double handedMs = double(timer.nsecsElapsed()) / 1e6;
+        while (!finished)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double doneMs = double(timer.nsecsElapsed()) / 1e6;
+        if (i >= 5) {
+            write.push_back(writeMs);
+            bare.push_back(bareMs);
+            handed.push_back(handedMs);
+            done.push_back(doneMs);
+        }
+    }
+    if (!file.Remove().isEmpty())
+        std::exit(1);
+    std::printf("recovery write with %d scenarios, %lld bytes (median / slowest of %d):\n", scenarioCount,
+                static_cast<long long>(QFileInfo(folder.filePath(QStringLiteral("bare.quelmar"))).size()), writes);
+    std::printf("  on the calling thread: JSON, read-back check, atomic write and sync %.3f ms / %.3f ms; "
+                "the same bytes written alone %.3f ms / %.3f ms\n",
+                Median(write), *std::max_element(write.begin(), write.end()), Median(bare),
+                *std::max_element(bare.begin(), bare.end()));
+    std::printf("  on its own thread: the window's thread hands it over in %.3f ms / %.3f ms, done after %.3f ms / %.3f ms\n",
+                Median(handed), *std::max_element(handed.begin(), handed.end()), Median(done),
+                *std::max_element(done.begin(), done.end()));
+}
+
 // A slider event of an estimate with unsaved changes: the event only marks it,
 // and the check that its timer of no delay runs once the event is done starts
 // the timer of the recovery copy. Against the same window with the document's
@@ -411,47 +472,22 @@ void RecoveryCost()
     std::printf("  the event alone           %6.2f us / %6.2f us\n", Median(eventArmed), Median(eventWithout));
     std::printf("  with the check after it   %6.2f us / %6.2f us\n", Median(passArmed), Median(passWithout));
 
-    // The write: the JSON, its read-back check and the atomic write with its
-    // sync; the disk's share as the same bytes written alone.
-    constexpr int kWrites = 200;
-    QTemporaryDir folder;
-    const Quelmar::TEstimate estimate = armed->main->Capture();
-    Quelmar::TRecoveryFile copy(folder.path());
-    std::vector<double> write, bare, look;
-    for (int i = 0; i < kWrites + 10; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        copy.Write({estimate, QString(), {}, QDateTime::currentDateTimeUtc(), {}});
-        const double writeMs = double(timer.nsecsElapsed()) / 1e6;
-        QFile written(copy.Path());
-        if (!written.open(QIODevice::ReadOnly))
-            std::exit(1);
-        const QByteArray bytes = written.readAll();
-        timer.restart();
-        QSaveFile alone(folder.filePath(QStringLiteral("bare.quelmar")));
-        if (!alone.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || alone.write(bytes) != bytes.size() || !alone.commit())
-            std::exit(1);
-        if (i >= 10) {
-            write.push_back(writeMs);
-            bare.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-    }
-    copy.Remove();
-    std::printf("recovery write of %lld bytes (median / slowest of %d): %.3f ms / %.3f ms; the same bytes alone %.3f ms\n",
-                static_cast<long long>(QFileInfo(folder.filePath(QStringLiteral("bare.quelmar"))).size()), kWrites,
-                Median(write), *std::max_element(write.begin(), write.end()), Median(bare));
+    RecoveryWrite(armed->main->Capture(), 0, 200);
+    RecoveryWrite(armed->main->Capture(), 200, 50);
 
     // The look at start-up with no copy: a folder that does not exist.
+    constexpr int kLooks = 200;
+    std::vector<double> look;
     const QTemporaryDir empty;
     qputenv("XDG_DATA_HOME", QFile::encodeName(empty.filePath(QStringLiteral("data"))));
-    for (int i = 0; i < kWrites; ++i) {
+    for (int i = 0; i < kLooks; ++i) {
         QElapsedTimer timer;
         timer.start();
         if (armed->main->Document().OfferRecovery())
             std::exit(1);
         look.push_back(double(timer.nsecsElapsed()) / 1e3);
     }
-    std::printf("the look for copies left at start-up, none there: %.1f us (median of %d)\n", Median(look), kWrites);
+    std::printf("the look for copies left at start-up, none there: %.1f us (median of %d)\n", Median(look), kLooks);
 }
 
 // A slider event as the user's move, which records a step, against the same

@@ -5,9 +5,11 @@
 #include "QuelmarHelpUn.h"
 #include "QuelmarReport.h"
 #include "QuelmarTableExport.h"
+#include "QuelmarText.h"
 #include "QuelmarUserAction.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcessEnvironment>
 
 #include <cstdio>
@@ -20,20 +22,11 @@ int Answer(const Quelmar::TCommandLine &line)
     return line.exitCode;
 }
 
-// Qt warns where XDG_RUNTIME_DIR is not set, as in a cron job; the offscreen
-// platform needs no such folder, and a script's output stays the program's own.
-QtMessageHandler g_handler = nullptr;
-
-void QuietWithoutRuntimeFolder(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
-        return;
-    g_handler(type, context, message);
-}
-
+// One line, whatever the reason quotes.
 int Fail(const QString &reason)
 {
-    std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + reason + QLatin1Char('\n')),
+    std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + Quelmar::EscapedText(reason)
+                          + QLatin1Char('\n')),
                stderr);
     return 1;
 }
@@ -45,23 +38,28 @@ int main(int argc, char *argv[])
     // The program's name in every message, also in those given before the
     // application object exists.
     QCoreApplication::setApplicationName(QStringLiteral("QuelmarBasic"));
+    // The arguments as the system gives them, and decoded as file names are.
+    QList<QByteArray> bytes;
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const Quelmar::TStart start = Quelmar::PlanStart(arguments, QProcessEnvironment::systemEnvironment());
+    for (int i = 0; i < argc; ++i) {
+        bytes << QByteArray(argv[i]);
+        arguments << QFile::decodeName(bytes.constLast());
+    }
+    const Quelmar::TStart start = Quelmar::PlanStart(arguments, QProcessEnvironment::systemEnvironment(), bytes);
     if (start.answer) {
         // Without a display; the usage line names the program as it was called.
         const QCoreApplication core(argc, argv);
-        return Answer(Quelmar::ParseCommandLine(QCoreApplication::arguments()));
+        return Answer(Quelmar::ParseCommandLine(QCoreApplication::arguments(), bytes));
     }
+    if (start.noDisplay)
+        return Fail(QStringLiteral("no display to show the window on"));
     if (start.offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (start.offscreen || start.unseen)
-        g_handler = qInstallMessageHandler(QuietWithoutRuntimeFolder);
-
+    Quelmar::WatchPlatformStart(start.offscreen || start.unseen);
     QApplication application(argc, argv);
+    Quelmar::PlatformStarted();
     Quelmar::InitApplication();
-    const Quelmar::TCommandLine commandLine = Quelmar::ParseCommandLine(QApplication::arguments());
+    const Quelmar::TCommandLine commandLine = Quelmar::ParseCommandLine(QApplication::arguments(), bytes);
     if (commandLine.exit)
         return Answer(commandLine);
     if (commandLine.helpAll)

@@ -1,9 +1,11 @@
 #include "QuelmarCommandLine.h"
 
+#include "QuelmarText.h"
 #include "QuelmarVersion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
@@ -42,9 +44,49 @@ TOptions Describe(QCommandLineParser &parser)
     return {help, version, report, csv};
 }
 
+// Bytes as a message shows them: what is UTF-8 as such, any other byte as
+// "\xE9".
+QString ShownBytes(const QByteArray &bytes)
+{
+    QString shown;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const qsizetype length = lead < 0xc0 ? 1 : lead < 0xe0 ? 2
+            : lead < 0xf0                                      ? 3
+                                                               : 4;
+        const QByteArray sequence = bytes.mid(i, length);
+        // An invalid sequence decodes to U+FFFD, which encodes to other bytes.
+        if (const QString text = QString::fromUtf8(sequence); sequence.size() == length && text.toUtf8() == sequence) {
+            shown += text;
+            i += length;
+        } else {
+            shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, u'0');
+            ++i;
+        }
+    }
+    return shown;
+}
+
+// The bytes that a file name given on the command line was decoded from,
+// where they do not come back from it ("--report=NAME" or NAME alone); empty
+// where they do.
+QByteArray UndecodedName(const QString &name, const QList<QByteArray> &bytes)
+{
+    for (const QByteArray &argument : bytes) {
+        const QString decoded = QFile::decodeName(argument);
+        if (QFile::encodeName(decoded) == argument)
+            continue;
+        if (decoded == name)
+            return argument;
+        if (decoded.endsWith(u'=' + name))
+            return argument.mid(argument.indexOf('=') + 1);
+    }
+    return {};
+}
+
 } // namespace
 
-TCommandLine ParseCommandLine(const QStringList &arguments)
+TCommandLine ParseCommandLine(const QStringList &arguments, const QList<QByteArray> &bytes)
 {
     QCommandLineParser parser;
     const auto [help, version, report, csv] = Describe(parser);
@@ -53,7 +95,8 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
     const auto fail = [&](const QString &reason) {
         line.exit = true;
         line.exitCode = 1;
-        line.output = QCoreApplication::applicationName() + QStringLiteral(": ") + reason + QLatin1Char('\n');
+        // Qt's reasons quote the arguments as given: one line whatever they hold.
+        line.output = QCoreApplication::applicationName() + QStringLiteral(": ") + EscapedText(reason) + QLatin1Char('\n');
         return line;
     };
     if (!parser.parse(arguments)) {
@@ -77,6 +120,11 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return fail(QStringLiteral("give at most one file to open"));
+    for (const QString &name : files + parser.values(report) + parser.values(csv)) {
+        if (const QByteArray undecoded = UndecodedName(name, bytes); !undecoded.isEmpty())
+            return fail(QStringLiteral("the file name %1 is not UTF-8, and this program takes file names only in UTF-8")
+                            .arg(QuotedText(ShownBytes(undecoded))));
+    }
     if (!files.isEmpty())
         line.file = QFileInfo(files.constFirst()).absoluteFilePath();
     if (parser.isSet(report)) {
@@ -101,9 +149,9 @@ void ShowHelpWithQtOptions(const QStringList &arguments)
     parser.process(arguments);
 }
 
-TStart PlanStart(const QStringList &arguments, const QProcessEnvironment &environment)
+TStart PlanStart(const QStringList &arguments, const QProcessEnvironment &environment, const QList<QByteArray> &bytes)
 {
-    const TCommandLine line = ParseCommandLine(arguments);
+    const TCommandLine line = ParseCommandLine(arguments, bytes);
     TStart start;
     if (line.exit && !line.foreignOptions) {
         start.answer = true;
@@ -120,12 +168,13 @@ TStart PlanStart(const QStringList &arguments, const QProcessEnvironment &enviro
     // Foreign options may be Qt's: where no display is named, the application
     // object reads them offscreen, and the window, if that is what they hid,
     // says it has nowhere to show.
-    if (line.exit) {
-        start.offscreen = !named(QStringLiteral("DISPLAY"), QStringLiteral("display"))
-            && environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
-    } else {
+    const bool noDisplay = !named(QStringLiteral("DISPLAY"), QStringLiteral("display"))
+        && environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+    if (line.exit)
+        start.offscreen = noDisplay;
+    else
         start.offscreen = start.unseen;
-    }
+    start.noDisplay = noDisplay && !line.exit && !start.unseen;
     return start;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +32,11 @@ struct TCommandLine {
 };
 
 // Reads the arguments, the program's name first. The application object takes
-// Qt's own options out; before it exists they are foreign options.
-TCommandLine ParseCommandLine(const QStringList &arguments);
+// Qt's own options out; before it exists they are foreign options. bytes:
+// the arguments as the system gave them; a file name whose bytes are not
+// UTF-8 (which file names are decoded from, and encoded to again) names no
+// file that the program could open or write, and is refused.
+TCommandLine ParseCommandLine(const QStringList &arguments, const QList<QByteArray> &bytes = {});
 
 // Qt's way of answering --help-all: the help with the application object's
 // options on standard output, then the end of the program (status 0).
@@ -49,7 +54,11 @@ struct TStart {
     // unseen, and for Qt's own options where no display is named, so that
     // what they hide is read without one.
     bool offscreen = false;
+    // The window, where neither a display nor a platform is named: it has
+    // nowhere to show.
+    bool noDisplay = false;
 };
-TStart PlanStart(const QStringList &arguments, const QProcessEnvironment &environment);
+TStart PlanStart(const QStringList &arguments, const QProcessEnvironment &environment,
+                 const QList<QByteArray> &bytes = {});
 
 } // namespace Quelmar

@@ -38,7 +38,7 @@ QString Sentence(const QString &text)
 
 QString Shown(const QString &path)
 {
-    return QStringLiteral("\u201c") + QDir::toNativeSeparators(path) + QStringLiteral("\u201d");
+    return QuotedPath(path);
 }
 
 QMessageBox::StandardButton Ask(QWidget *window, QMessageBox::Icon icon, const QString &text,
@@ -243,9 +243,13 @@ bool TQuelmarDocument::OfferRecovery()
         } catch (const EEstimateFileError &error) {
             // Never opened half: set aside where no start offers it again.
             const QString path = left->Path();
-            const QString aside = left->SetAside();
+            QString why;
+            const QString aside = left->SetAside(&why);
             showProblem(Sentence(QStringLiteral("%1 cannot be opened: %2").arg(Shown(path), error.message()))
-                        + QStringLiteral(" It has been set aside as %1.").arg(Shown(QFileInfo(aside).fileName())));
+                        + (aside.isEmpty() ? QStringLiteral(" It cannot be set aside either (%1) and stays where it is "
+                                                            "until the program starts again.")
+                                                 .arg(why)
+                                           : QStringLiteral(" It has been set aside as %1.").arg(Shown(QFileInfo(aside).fileName()))));
             continue;
         }
         const QString when = QLocale().toString(copy.written.toLocalTime(), QLocale::ShortFormat);
@@ -258,7 +262,9 @@ bool TQuelmarDocument::OfferRecovery()
         box.setDefaultButton(recover);
         RunModal(box);
         if (box.clickedButton() != recover) {
-            left->Remove();
+            if (const QString why = left->Remove(); !why.isEmpty())
+                showProblem(Sentence(QStringLiteral("The recovery copy %1 cannot be removed: %2").arg(Shown(left->Path()), why))
+                            + QStringLiteral(" It stays where it is until the program starts again."));
             continue;
         }
         // Through the same path as opening a file; changed until it is saved.
@@ -442,29 +448,48 @@ void TQuelmarDocument::keepRecoveryCopy()
         dropRecoveryCopy();
         return;
     }
+    // One write at a time, in the order of the changes: the next try comes
+    // once the write in hand is done.
+    if (m_recovery && m_recovery->IsWriting()) {
+        m_recoveryTimer->start();
+        return;
+    }
     const TEstimate estimate = m_window.Capture();
     const auto scenarios = m_window.SharedScenarios();
     if (m_kept && SameEstimate(*m_kept, estimate) && TQuelmarMainFm::SameScenarios(scenarios, m_keptScenarios))
         return;
     if (!m_recovery)
         m_recovery = std::make_unique<TRecoveryFile>(RecoveryFolder());
+    // Serialised, checked and written with its sync off this thread: with
+    // many scenarios that takes longer than a frame.
     try {
-        m_recovery->Write({estimate, m_path, m_stamp, QDateTime::currentDateTimeUtc(), *scenarios});
+        m_recovery->WriteInBackground({estimate, m_path, m_stamp, QDateTime::currentDateTimeUtc(), *scenarios},
+                                      [this](const QString &problem) {
+                                          if (!problem.isEmpty())
+                                              RunUserAction([&] { recoveryProblem(problem); });
+                                      });
         m_kept = estimate;
         m_keptScenarios = scenarios;
     } catch (const EEstimateFileError &error) {
-        if (m_recoveryProblemShown)
-            return;
-        // Not in the middle of a drag or over another box: the next try says it.
-        if (QApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget()
-            || QApplication::activePopupWidget()) {
-            m_recoveryTimer->start();
-            return;
-        }
-        m_recoveryProblemShown = true;
-        showProblem(Sentence(QStringLiteral("Unsaved changes cannot be kept for recovery after a crash: %1").arg(error.message()))
-                    + QStringLiteral(" The program goes on; save the estimate to keep them."));
+        recoveryProblem(error.message());
     }
+}
+
+void TQuelmarDocument::recoveryProblem(const QString &problem)
+{
+    // Written again at the next change.
+    m_kept.reset();
+    m_keptScenarios.reset();
+    if (m_recoveryProblemShown)
+        return;
+    // Not in the middle of a drag or over another box: the next try says it.
+    if (QApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        m_recoveryTimer->start();
+        return;
+    }
+    m_recoveryProblemShown = true;
+    showProblem(Sentence(QStringLiteral("Unsaved changes cannot be kept for recovery after a crash: %1").arg(problem))
+                + QStringLiteral(" The program goes on; save the estimate to keep them."));
 }
 
 void TQuelmarDocument::dropRecoveryCopy()
@@ -474,7 +499,9 @@ void TQuelmarDocument::dropRecoveryCopy()
     m_kept.reset();
     m_keptScenarios.reset();
     if (m_recovery) {
-        m_recovery->Remove();
+        // It is not offered again in this run; a start offers it as left.
+        if (const QString why = m_recovery->Remove(); !why.isEmpty())
+            qWarning("The recovery copy %s cannot be removed: %s", qPrintable(Shown(m_recovery->Path())), qPrintable(why));
         m_recovery.reset();
     }
 }

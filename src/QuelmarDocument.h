@@ -103,6 +103,8 @@ private:
     // The recovery copy: the timer is started by a change and writes it.
     void armRecovery();
     void keepRecoveryCopy();
+    // A copy that could not be written: said once, tried again.
+    void recoveryProblem(const QString &problem);
     void dropRecoveryCopy();
 
     TQuelmarMainFm &m_window;

@@ -237,7 +237,7 @@ bool ReportFromCommandLine(const QString &path, const QString &estimateFile, QSt
             window.Restore(InLocale(ReadEstimateFile(estimateFile, nullptr, nullptr, &scenarios), FormatSettings()));
             scenarios = InLocale(scenarios, FormatSettings());
         } catch (const EEstimateFileError &error) {
-            *reason = QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(estimateFile), error.message());
+            *reason = QStringLiteral("%1 cannot be opened: %2").arg(QuotedPath(estimateFile), error.message());
             return false;
         }
     }
@@ -246,7 +246,7 @@ bool ReportFromCommandLine(const QString &path, const QString &estimateFile, QSt
     QString why;
     if (WriteReportPdf(window, facts, path, estimateFile, &why))
         return true;
-    *reason = QStringLiteral("the report cannot be written to %1: %2").arg(QDir::toNativeSeparators(path), why);
+    *reason = QStringLiteral("the report cannot be written to %1: %2").arg(QuotedPath(path), why);
     return false;
 }
 
@@ -273,7 +273,7 @@ void ExportReport(TQuelmarMainFm &window, const QString &estimateFile)
     const QString path = dialog.selectedFiles().constFirst();
     QString reason;
     if (!WriteReportPdf(window, path, estimateFile, QDateTime::currentDateTime(), &reason))
-        ShowReportProblem(window, QStringLiteral("The report cannot be written to %1: %2.").arg(QDir::toNativeSeparators(path), reason));
+        ShowReportProblem(window, QStringLiteral("The report cannot be written to %1: %2.").arg(QuotedPath(path), reason));
 }
 
 void ShowReportProblem(QWidget &window, const QString &text)

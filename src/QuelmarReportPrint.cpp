@@ -25,13 +25,13 @@ bool PrintReportOn(QPrinter &printer, TQuelmarMainFm &window, const TReportFacts
     printer.setPageMargins(kReportMargins, QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        *reason = QStringLiteral("the printer %1 cannot be used").arg(printer.printerName());
+        *reason = QStringLiteral("the printer %1 cannot be used").arg(QuotedText(printer.printerName()));
         return false;
     }
     PaintReport(painter, QRectF(0, 0, printer.width(), printer.height()), facts, window);
     const bool paged = PaintComparisonPages(painter, printer, facts.comparison);
     if (!painter.end() || !paged) {
-        *reason = QStringLiteral("the printer %1 did not take the page").arg(printer.printerName());
+        *reason = QStringLiteral("the printer %1 did not take the page").arg(QuotedText(printer.printerName()));
         return false;
     }
     return true;

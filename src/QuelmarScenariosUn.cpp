@@ -251,7 +251,7 @@ bool TQuelmarScenariosFm::ExportTable()
         return false;
     // What the file holds is what the table shows.
     if (const QString problem = WriteComparisonCsv(path, m_main.Capture(), m_main.Scenarios().Items()); !problem.isEmpty()) {
-        ShowErrorDialog(QStringLiteral("The table cannot be written to %1: %2").arg(QDir::toNativeSeparators(path), problem));
+        ShowErrorDialog(QStringLiteral("The table cannot be written to %1: %2").arg(QuotedPath(path), problem));
         return false;
     }
     m_lastExport = path;

@@ -5,7 +5,6 @@
 #include "QuelmarEstimateFile.h"
 #include "QuelmarScenarios.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace Quelmar {
@@ -20,12 +19,12 @@ bool TableFromCommandLine(const QString &path, const QString &estimateFile, QStr
         try {
             estimate = ReadEstimateFile(estimateFile, nullptr, nullptr, &scenarios);
         } catch (const EEstimateFileError &error) {
-            *reason = QStringLiteral("%1 cannot be opened: %2").arg(QDir::toNativeSeparators(estimateFile), error.message());
+            *reason = QStringLiteral("%1 cannot be opened: %2").arg(QuotedPath(estimateFile), error.message());
             return false;
         }
     }
     const auto refuse = [&](const QString &why) {
-        *reason = QStringLiteral("the table cannot be written to %1: %2").arg(QDir::toNativeSeparators(path), why);
+        *reason = QStringLiteral("the table cannot be written to %1: %2").arg(QuotedPath(path), why);
         return false;
     };
     if (!estimateFile.isEmpty() && QFileInfo(path).canonicalFilePath() == QFileInfo(estimateFile).canonicalFilePath())

@@ -14,21 +14,24 @@ struct TRun {
     QByteArray err;
 };
 
-inline TRun RunWithoutDisplay(const QStringList &arguments, const QStringList &set = {})
+// program: the program itself, or a shell that starts it (for arguments in
+// bytes that are not UTF-8, which QProcess cannot pass).
+inline TRun RunWithoutDisplay(const QStringList &arguments, const QStringList &set = {},
+                              const QString &program = QStringLiteral(QUELMAR_PROGRAM))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
     for (const QString &variable : set)
         environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QUELMAR_PROGRAM), arguments);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
     TRun run;
-    run.finished = program.waitForFinished(120000) && program.exitStatus() == QProcess::NormalExit;
-    run.code = program.exitCode();
-    run.out = program.readAllStandardOutput();
-    run.err = program.readAllStandardError();
+    run.finished = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit;
+    run.code = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
     return run;
 }
 

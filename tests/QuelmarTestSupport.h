@@ -122,6 +122,24 @@ inline void DragThumbTo(Quelmar::TTrackBar *bar, double to, int stepPixels = 3)
     DragThumb(bar, steps);
 }
 
+// A message that names a file or quotes a text from one: one line, and
+// nothing in it that a terminal or the layout of the line acts on.
+inline bool OneCleanLine(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+        case QChar::Other_Surrogate:
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
 // What a modal box showed before the test closed it.
 struct TSeenBox {
     QString title;

@@ -208,6 +208,8 @@ private slots:
     void commandLineWritesTheTable();
     void commandLineTableFailsWithAReason_data();
     void commandLineTableFailsWithAReason();
+    void namesNotInUtf8_data();
+    void namesNotInUtf8();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -536,6 +538,15 @@ void TestDocuments::badFiles_data()
                                        << "it is larger than 1 MiB";
     QTest::newRow("no such file") << "gone.quelmar" << TMakeBadFile()
                                   << "it cannot be read: No such file or directory";
+    // A hostile hand: the file's texts and its name are quoted, never acted on.
+    QTest::newRow("a format of terminal controls") << "controls.quelmar" << changes("format", QStringLiteral("\x1b]0;Owned\a\x1b[2J"))
+                                                   << "it is not a Quelmar Basic estimate but of the format \u201c\\u001B]0;Owned\\u0007\\u001B[2J\u201d";
+    QTest::newRow("a NUL, a line break and C1 controls") << "nul.quelmar" << changes("format", QString::fromUtf16(u"a\0b\nc\u0085\u009b", 7))
+                                                         << "it is not a Quelmar Basic estimate but of the format \u201ca\\u0000b\\nc\\u0085\\u009B\u201d";
+    QTest::newRow("a quality's words of terminal controls") << "quality.quelmar" << changes("state.QualityDescription", QStringLiteral("\x1b[2J\n"))
+                                                            << "state.QualityDescription is \u201c\\u001B[2J\\n\u201d, but a quality of ";
+    QTest::newRow("a name with a line break and an override") << "two\nlines\u202Etxt.quelmar" << writes("{}")
+                                                              << "it is not a Quelmar Basic estimate";
     // clang-format on
 }
 
@@ -567,8 +578,10 @@ void TestDocuments::badFiles()
 
     QVERIFY(!Doc(p).OpenFile(bad.path));
     QCOMPARE(closer.seen.size(), 1);
-    const QString expected = QStringLiteral("\u201c%1\u201d cannot be opened: %2").arg(QDir::toNativeSeparators(bad.path), reason);
+    const QString shownPath = QDir::toNativeSeparators(bad.path).replace(u'\n', QStringLiteral("\\n")).replace(QChar(0x202e), QStringLiteral("\\u202E"));
+    const QString expected = QStringLiteral("\u201c%1\u201d cannot be opened: %2").arg(shownPath, reason);
     QVERIFY2(closer.seen[0].text.startsWith(expected), qPrintable(closer.seen[0].text));
+    QVERIFY(OneCleanLine(closer.seen[0].text));
     QVERIFY(closer.seen[0].text.endsWith(u'.'));
     QCOMPARE(closer.seen[0].icon, QMessageBox::Warning);
     QVERIFY(QTest::qWaitForWindowActive(p.main.get()));
@@ -1292,6 +1305,7 @@ void TestDocuments::programAnswersWithoutADisplay_data()
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
     QTest::addColumn<QByteArray>("outHolds"); // a part of a longer output
+    QTest::addColumn<QStringList>("environment");
     const QByteArray help = "Usage: " QUELMAR_PROGRAM " [options] [FILE]\n"
                             "Estimate a project by the project triangle and simulate changes to time, scope, quality "
                             "and resources.\n"
@@ -1309,25 +1323,43 @@ void TestDocuments::programAnswersWithoutADisplay_data()
                             "Arguments:\n"
                             "  FILE                An estimate to open (a .quelmar file).\n";
     // clang-format off
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << help << QByteArray() << QByteArray();
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << help << QByteArray() << QByteArray();
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("QuelmarBasic 0.44\n") << QByteArray() << QByteArray();
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << help << QByteArray() << QByteArray() << QStringList();
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << help << QByteArray() << QByteArray() << QStringList();
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("QuelmarBasic 0.44\n") << QByteArray() << QByteArray() << QStringList();
     QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << QByteArray() << QByteArray()
-                                << QByteArray("\n  --platform <platformName[:options]>  QPA plugin.");
+                                << QByteArray("\n  --platform <platformName[:options]>  QPA plugin.") << QStringList();
     QTest::newRow("two files") << QStringList{"a.quelmar", "b.quelmar"} << 1 << QByteArray()
-                               << QByteArray("QuelmarBasic: give at most one file to open\n") << QByteArray();
+                               << QByteArray("QuelmarBasic: give at most one file to open\n") << QByteArray() << QStringList();
     QTest::newRow("unknown option") << QStringList{"--reprot", "r.pdf"} << 1 << QByteArray()
-                                    << QByteArray("QuelmarBasic: Unknown option 'reprot'.\n") << QByteArray();
+                                    << QByteArray("QuelmarBasic: Unknown option 'reprot'.\n") << QByteArray() << QStringList();
     QTest::newRow("Qt's option, then --version") << QStringList{"-reverse", "--version"} << 0
-                                                 << QByteArray("QuelmarBasic 0.44\n") << QByteArray() << QByteArray();
+                                                 << QByteArray("QuelmarBasic 0.44\n") << QByteArray() << QByteArray() << QStringList();
     QTest::newRow("the window") << QStringList{"-style", "fusion"} << 1 << QByteArray()
-                                << QByteArray("QuelmarBasic: no display to show the window on\n") << QByteArray();
+                                << QByteArray("QuelmarBasic: no display to show the window on\n") << QByteArray() << QStringList();
+    // Every way of starting the window: one line, never Qt's lines and an abort.
+    const QByteArray noDisplay("QuelmarBasic: no display to show the window on\n");
+    QTest::newRow("nothing given") << QStringList{} << 1 << QByteArray() << noDisplay << QByteArray() << QStringList();
+    QTest::newRow("a file to open") << QStringList{"plan.quelmar"} << 1 << QByteArray() << noDisplay << QByteArray() << QStringList();
+    QTest::newRow("Qt's option alone") << QStringList{"-reverse"} << 1 << QByteArray() << noDisplay << QByteArray() << QStringList();
+    QTest::newRow("-platform xcb") << QStringList{"-platform", "xcb", "plan.quelmar"} << 1 << QByteArray()
+                                   << QByteArray("QuelmarBasic: no display to show the window on: could not connect to display\n")
+                                   << QByteArray() << QStringList();
+    QTest::newRow("QT_QPA_PLATFORM=xcb") << QStringList{} << 1 << QByteArray()
+                                         << QByteArray("QuelmarBasic: no display to show the window on: could not connect to display\n")
+                                         << QByteArray() << QStringList{"QT_QPA_PLATFORM=xcb"};
+    QTest::newRow("a display that is not there") << QStringList{"plan.quelmar"} << 1 << QByteArray()
+                                                 << QByteArray("QuelmarBasic: no display to show the window on: could not connect to display :3917\n")
+                                                 << QByteArray() << QStringList{"DISPLAY=:3917"};
+    QTest::newRow("a platform that is not installed") << QStringList{} << 1 << QByteArray()
+                                                      << QByteArray("QuelmarBasic: no display to show the window on: Could not find the Qt platform plugin \"nowhere\" in \"\"\n")
+                                                      << QByteArray() << QStringList{"QT_QPA_PLATFORM=nowhere"};
     // clang-format on
 }
 
-// The real program, with no display named anywhere: --help, --help-all and
-// --version answer on standard output, a wrong command line in one line on standard
-// error, and a window that has nowhere to show says so; none aborts.
+// The real program, with no display named anywhere, or one that is not there:
+// --help, --help-all and --version answer on standard output, a wrong command
+// line in one line on standard error, and a window that has nowhere to show
+// says so in one line, however it was asked for; none aborts.
 void TestDocuments::programAnswersWithoutADisplay()
 {
     QFETCH(QStringList, arguments);
@@ -1335,7 +1367,8 @@ void TestDocuments::programAnswersWithoutADisplay()
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
     QFETCH(QByteArray, outHolds);
-    const TRun run = RunWithoutDisplay(arguments);
+    QFETCH(QStringList, environment);
+    const TRun run = RunWithoutDisplay(arguments, environment);
     QVERIFY2(run.finished, run.err.constData());
     QCOMPARE(run.code, code);
     if (outHolds.isEmpty())
@@ -1412,7 +1445,7 @@ void TestDocuments::commandLineWritesTheTable()
             QVERIFY(table.contains("\r\nScope,%,100\r\n"));
         }
     } else {
-        QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("QuelmarBasic: the table cannot be written to %1: %2\n").arg(out, refusal));
+        QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("QuelmarBasic: the table cannot be written to \u201c%1\u201d: %2\n").arg(out, refusal));
         QCOMPARE(run.code, 1);
         QCOMPARE(Read(out), before);
     }
@@ -1425,15 +1458,25 @@ void TestDocuments::commandLineTableFailsWithAReason_data()
     QTest::addColumn<QString>("reason");        // the line's beginning
     // clang-format off
     QTest::newRow("no such estimate") << QStringList{"--csv", "@/x.csv", "@/none.quelmar"}
-                                      << "QuelmarBasic: @/none.quelmar cannot be opened: ";
+                                      << "QuelmarBasic: \u201c@/none.quelmar\u201d cannot be opened: ";
     QTest::newRow("a bad scenario") << QStringList{"--csv", "@/x.csv", "@/Bad.quelmar"}
-                                    << "QuelmarBasic: @/Bad.quelmar cannot be opened: Scenario 1: its name is empty";
+                                    << "QuelmarBasic: \u201c@/Bad.quelmar\u201d cannot be opened: Scenario 1: its name is empty";
     QTest::newRow("folder not writable") << QStringList{"--csv", "/sys/x.csv"}
-                                         << "QuelmarBasic: the table cannot be written to /sys/x.csv: ";
+                                         << "QuelmarBasic: the table cannot be written to \u201c/sys/x.csv\u201d: ";
     QTest::newRow("no file to write") << QStringList{"--csv"} << "QuelmarBasic: Missing value after '--csv'.";
     QTest::newRow("empty file name") << QStringList{"--csv", ""} << "QuelmarBasic: give the file to write the table to";
     QTest::newRow("with a report") << QStringList{"--csv", "@/x.csv", "--report", "@/x.pdf"}
                                    << "QuelmarBasic: give either --report or --csv";
+    // Quoted, never acted on: a terminal's title, a cleared screen, a NUL, a
+    // line break, C1 controls.
+    QTest::newRow("a refusal quotes the file's texts")
+        << QStringList{"--csv", "@/x.csv", "@/Hostile.quelmar"}
+        << "QuelmarBasic: \u201c@/Hostile.quelmar\u201d cannot be opened: it is not a Quelmar Basic estimate but of the format "
+           "\u201c\\u001B]0;Owned\\u0007\\u001B[2J\\u0000\\n\\u0085\\u009B\u201d";
+    QTest::newRow("a file name with a line break") << QStringList{"--csv", "@/x.csv", "@/two\nlines.quelmar"}
+                                                   << "QuelmarBasic: \u201c@/two\\nlines.quelmar\u201d cannot be opened: it cannot be read: ";
+    QTest::newRow("an option of terminal controls") << QStringList{"--\x1b]0;Owned\a"}
+                                                    << "QuelmarBasic: Unknown option '\\u001B]0;Owned\\u0007'.";
     // clang-format on
 }
 
@@ -1447,6 +1490,8 @@ void TestDocuments::commandLineTableFailsWithAReason()
     bad[QStringLiteral("version")] = QStringLiteral("1.1");
     bad[QLatin1String(Quelmar::kScenariosMember)] = QJsonArray{QJsonObject{{QStringLiteral("name"), QString()}}};
     Write(path(QStringLiteral("Bad.quelmar")), QJsonDocument(bad).toJson());
+    Write(path(QStringLiteral("Hostile.quelmar")),
+          Changed(Read(path(QStringLiteral("Bad.quelmar"))), QStringLiteral("format"), QString::fromUtf16(u"\x1b]0;Owned\a\x1b[2J\0\n\u0085\u009b", 18)));
     for (QString &argument : arguments)
         argument.replace(QLatin1String("@/"), m_dir->path() + u'/');
     reason.replace(QLatin1String("@/"), m_dir->path() + u'/');
@@ -1455,9 +1500,50 @@ void TestDocuments::commandLineTableFailsWithAReason()
     QVERIFY2(run.finished, run.err.constData());
     QCOMPARE(run.code, 1);
     const QString err = QString::fromUtf8(run.err);
-    QVERIFY2(err.startsWith(reason) && err.endsWith(u'\n') && err.count(u'\n') == 1, qPrintable(err));
+    QVERIFY2(err.startsWith(reason) && err.endsWith(u'\n') && OneCleanLine(err.chopped(1)), qPrintable(err));
     QVERIFY(!QFile::exists(path(QStringLiteral("x.csv"))));
     QVERIFY(!QFile::exists(path(QStringLiteral("x.pdf"))));
+}
+
+void TestDocuments::namesNotInUtf8_data()
+{
+    QTest::addColumn<QString>("words"); // as the shell reads them, printf giving the bytes
+    QTest::addColumn<QString>("name");  // as the refusal shows it; empty: the report is written
+    QTest::addColumn<QString>("written");
+    // clang-format off
+    QTest::newRow("a report in Latin-1") << R"(--report "$(printf 'r\351sum\351.pdf')")" << "r\\xE9sum\\xE9.pdf" << "";
+    QTest::newRow("a table, --csv=NAME") << R"("--csv=$(printf 'caf\351.csv')")" << "caf\\xE9.csv" << "";
+    QTest::newRow("the estimate to open") << R"("$(printf 'plan\377.quelmar')")" << "plan\\xFF.quelmar" << "";
+    QTest::newRow("the estimate of a report") << R"(--report r.pdf "$(printf 'plan\351\n.quelmar')")" << "plan\\xE9\\n.quelmar" << "";
+    QTest::newRow("a report in UTF-8") << R"(--report "$(printf 'r\303\251sum\303\251.pdf')")" << "" << "r\u00e9sum\u00e9.pdf";
+    // clang-format on
+}
+
+// Names on the command line as the system gives them: bytes. Those that are
+// not UTF-8 would come back as other bytes, and name another file: refused in
+// one line, status 1, nothing written; a name in UTF-8 is written as given.
+void TestDocuments::namesNotInUtf8()
+{
+    QFETCH(QString, words);
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    const TRun run = RunWithoutDisplay({QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$0\" ") + words,
+                                        QStringLiteral(QUELMAR_PROGRAM), dir.path()},
+                                       {}, QStringLiteral("/bin/sh"));
+    QVERIFY2(run.finished, run.err.constData());
+    QCOMPARE(run.out, QByteArray());
+    if (name.isEmpty()) {
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.code, 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        QVERIFY(Read(dir.filePath(written)).startsWith("%PDF-"));
+        return;
+    }
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("QuelmarBasic: the file name \u201c%1\u201d is not UTF-8, and this program takes file names only in UTF-8\n").arg(name));
+    QCOMPARE(run.code, 1);
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 QTEST_MAIN(TestDocuments)

@@ -507,7 +507,7 @@ void TestEstimateFile::fuzzCases_data()
     QTest::newRow("no version") << QByteArray(R"({"format": "application/x-quelmar-estimate", "versiYn": "1.0"})")
                                 << "its format version \u201c(none)\u201d is not of the form \"1.0\"";
     QTest::newRow("a form feed for a version") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "\f"})")
-                                               << "its format version \u201c\\u000c\u201d is not of the form \"1.0\"";
+                                               << "its format version \u201c\\u000C\u201d is not of the form \"1.0\"";
     QTest::newRow("a line break in the version") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "\n1.0"})")
                                                  << "its format version \u201c\\n1.0\u201d is not of the form \"1.0\"";
     QTest::newRow("a minor beyond 32 bits") << QByteArray(R"({"format": "application/x-quelmar-estimate", "version": "1.32147483648"})")
@@ -648,7 +648,11 @@ void TestEstimateFile::refusesScenarios_data()
     QTest::newRow("a name too long") << ScenarioChanged(1, QStringLiteral("name"), QString(101, u'n'))
                                      << "Scenario \u201cnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\u2026\u201d: its name is longer than 100 characters";
     QTest::newRow("a line break in the name") << ScenarioChanged(1, QStringLiteral("name"), QStringLiteral("More\npeople"))
-                                              << "Scenario \u201cMore\\npeople\u201d: its name holds a line break or another control character";
+                                              << "Scenario \u201cMore\\npeople\u201d: its name holds a line break or another invisible character";
+    QTest::newRow("a right-to-left override in the name") << ScenarioChanged(1, QStringLiteral("name"), QStringLiteral("More\u202Epeople"))
+                                                          << "Scenario \u201cMore\\u202Epeople\u201d: its name holds a line break or another invisible character";
+    QTest::newRow("101 emoji for a name") << ScenarioChanged(1, QStringLiteral("name"), QStringLiteral("\U0001F680").repeated(101))
+                                          << "Scenario \u201c" + QStringLiteral("\U0001F680").repeated(40) + "\u2026\u201d: its name is longer than 100 characters";
     QTest::newRow("a value of the wrong type") << ScenarioChanged(1, QStringLiteral("state.PT_ScopePercentage"), QStringLiteral("80"))
                                                << more + "the value \u201cstate.PT_ScopePercentage\u201d must be a whole number";
     QTest::newRow("a value missing") << ScenarioChanged(1, QStringLiteral("controls.TimeTb"), QJsonValue::Undefined)

@@ -203,6 +203,8 @@ private slots:
     void strToFloatAccepts();
     void strToFloatRejects_data();
     void strToFloatRejects();
+    void quotedText_data();
+    void quotedText();
     void writeFileAtomically_data();
     void writeFileAtomically();
 
@@ -1024,6 +1026,55 @@ void TestHelpers::strToFloatRejects()
     }
 }
 
+void TestHelpers::quotedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("longest"); // 0: no limit
+    QTest::addColumn<QString>("quoted");
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const QString england = QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F");
+    // clang-format off
+    QTest::newRow("plain") << "Plan B" << 0 << "\u201cPlan B\u201d";
+    QTest::newRow("empty") << "" << 0 << "\u201c\u201d";
+    QTest::newRow("a NUL") << QString::fromUtf16(u"a\0b", 3) << 0 << "\u201ca\\u0000b\u201d";
+    QTest::newRow("a line break") << "two\nlines" << 0 << "\u201ctwo\\nlines\u201d";
+    QTest::newRow("CR LF and a tab") << "a\r\n\tb" << 0 << "\u201ca\\r\\n\\tb\u201d";
+    QTest::newRow("a terminal's title and a cleared screen") << "\x1b]0;Owned\a\x1b[2J" << 0
+                                                              << "\u201c\\u001B]0;Owned\\u0007\\u001B[2J\u201d";
+    QTest::newRow("DEL") << "a\x7f" << 0 << "\u201ca\\u007F\u201d";
+    QTest::newRow("C1: next line, CSI") << "a\u0085b\u009b2J" << 0 << "\u201ca\\u0085b\\u009B2J\u201d";
+    QTest::newRow("line and paragraph separators") << "a\u2028b\u2029c" << 0 << "\u201ca\\u2028b\\u2029c\u201d";
+    QTest::newRow("a right-to-left override") << "plan\u202Etxt.exe" << 0 << "\u201cplan\\u202Etxt.exe\u201d";
+    QTest::newRow("an isolate and a mark") << "\u2067a\u2069\u200F" << 0 << "\u201c\\u2067a\\u2069\\u200F\u201d";
+    QTest::newRow("zero-width space, byte order mark, soft hyphen") << "a\u200Bb\uFEFFc\u00ADd" << 0
+                                                                      << "\u201ca\\u200Bb\\uFEFFc\\u00ADd\u201d";
+    QTest::newRow("a tag beyond the BMP, alone") << "a\U000E0001" << 0 << "\u201ca\\U000E0001\u201d";
+    QTest::newRow("a lone surrogate") << QString(QChar(0xd800)) + "x" << 0 << "\u201c\\uD800x\u201d";
+    QTest::newRow("an emoji with joiners") << family << 0 << "\u201c" + family + "\u201d";
+    QTest::newRow("a flag of tags") << england << 0 << "\u201c" + england + "\u201d";
+    QTest::newRow("a non-joiner in a word") << "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645" << 0
+                                            << "\u201c\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645\u201d";
+    QTest::newRow("a combining accent") << "Cafe\u0301" << 0 << "\u201cCafe\u0301\u201d";
+    QTest::newRow("cut") << QString(41, u'x') << 40 << "\u201c" + QString(40, u'x') + "\u2026\u201d";
+    QTest::newRow("as long as the limit") << QString(40, u'x') << 40 << "\u201c" + QString(40, u'x') + "\u201d";
+    QTest::newRow("cut between emoji, never within one") << family.repeated(41) << 40 << "\u201c" + family.repeated(40) + "\u2026\u201d";
+    QTest::newRow("an escape counts as one") << QString(39, u'x') + "\n\n" << 40 << "\u201c" + QString(39, u'x') + "\\n\u2026\u201d";
+    // clang-format on
+}
+
+// A text from a file or a name in a message: one line, nothing that a
+// terminal or the layout of the line acts on, what shows as it is.
+void TestHelpers::quotedText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, longest);
+    QFETCH(QString, quoted);
+    QCOMPARE(QuotedText(text, longest), quoted);
+    if (longest == 0)
+        QCOMPARE(QStringLiteral("\u201c") + EscapedText(text) + QStringLiteral("\u201d"), quoted);
+    QCOMPARE(HoldsHiddenCharacter(text), quoted.contains(u'\\'));
+}
+
 // A guard is up for its scope and down after it, whatever it was before: a
 // nested scope on the same flag lowers it for the rest of the outer one, and
 // an error lowers it on its way out.
@@ -1122,7 +1173,10 @@ void TestHelpers::scenarioNames_data()
 
     const QString taken = QStringLiteral("There is a scenario of that name already.");
     const QString empty = QStringLiteral("A scenario needs a name.");
-    const QString control = QStringLiteral("A scenario's name cannot hold a line break or a tab.");
+    const QString hidden = QStringLiteral("A scenario's name cannot hold a line break, a tab or another invisible character.");
+    const QString tooLong = QStringLiteral("A scenario's name can be 100 characters long at most.");
+    const QString emoji = QStringLiteral("\U0001F680");
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
     // The list holds "More people" and "Less scope".
     QTest::newRow("a new name") << "Fewer weeks" << qsizetype(-1) << "";
     QTest::newRow("empty") << "" << qsizetype(-1) << empty;
@@ -1136,10 +1190,24 @@ void TestHelpers::scenarioNames_data()
     QTest::newRow("the longest") << QString(kScenarioNameLimit, u'x') << qsizetype(-1) << "";
     QTest::newRow("the longest with blanks around") << QStringLiteral("  ") + QString(kScenarioNameLimit, u'x') + QStringLiteral(" ")
                                                     << qsizetype(-1) << "";
-    QTest::newRow("too long") << QString(kScenarioNameLimit + 1, u'x') << qsizetype(-1)
-                              << "A scenario's name can be 100 characters long at most.";
-    QTest::newRow("a line break") << "More\npeople" << qsizetype(-1) << control;
-    QTest::newRow("a tab inside") << "More\tpeople" << qsizetype(-1) << control;
+    QTest::newRow("too long") << QString(kScenarioNameLimit + 1, u'x') << qsizetype(-1) << tooLong;
+    // Characters as a user counts them: an emoji is one, of two UTF-16 units or of eight.
+    QTest::newRow("51 emoji") << emoji.repeated(51) << qsizetype(-1) << "";
+    QTest::newRow("100 emoji") << emoji.repeated(100) << qsizetype(-1) << "";
+    QTest::newRow("101 emoji") << emoji.repeated(101) << qsizetype(-1) << tooLong;
+    QTest::newRow("100 emoji of joined people") << family.repeated(100) << qsizetype(-1) << "";
+    QTest::newRow("100 letters with accents") << QStringLiteral("e\u0301").repeated(100) << qsizetype(-1) << "";
+    QTest::newRow("a line break") << "More\npeople" << qsizetype(-1) << hidden;
+    QTest::newRow("a tab inside") << "More\tpeople" << qsizetype(-1) << hidden;
+    QTest::newRow("a next line (C1)") << "More\u0085people" << qsizetype(-1) << hidden;
+    QTest::newRow("a line separator") << "More\u2028people" << qsizetype(-1) << hidden;
+    QTest::newRow("a paragraph separator") << "More\u2029people" << qsizetype(-1) << hidden;
+    QTest::newRow("a right-to-left override") << "More \u202Eelpoep" << qsizetype(-1) << hidden;
+    QTest::newRow("a zero-width space") << "More\u200Bpeople" << qsizetype(-1) << hidden;
+    QTest::newRow("a zero-width joiner alone") << "\u200DMore people" << qsizetype(-1) << hidden;
+    QTest::newRow("a byte order mark") << "More\uFEFFpeople" << qsizetype(-1) << hidden;
+    QTest::newRow("joiners within an emoji") << "Team " + family << qsizetype(-1) << "";
+    QTest::newRow("a non-joiner within a word") << "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645" << qsizetype(-1) << "";
     QTest::newRow("letters of any script") << "Plan \u00e9t\u00e9 \u65e5\u672c" << qsizetype(-1) << "";
 }
 

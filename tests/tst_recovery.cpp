@@ -40,6 +40,13 @@ QString OnlyCopy()
     return copies.size() == 1 ? QDir(Quelmar::RecoveryFolder()).filePath(copies.constFirst()) : QString();
 }
 
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 QByteArray Read(const QString &path)
 {
     QFile file(path);
@@ -77,6 +84,33 @@ private:
     bool m_wasRoot;
 };
 
+// A file's permissions, as ls shows them in octal.
+int Mode(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// The process's umask, set for a scope.
+class TUmask {
+public:
+    explicit TUmask(mode_t mask) : m_old(::umask(mask)) {}
+    ~TUmask() { ::umask(m_old); }
+    TUmask(const TUmask &) = delete;
+    TUmask &operator=(const TUmask &) = delete;
+
+private:
+    mode_t m_old;
+};
+
+// A copy of a window that no longer runs, with unsaved changes.
+Quelmar::TRecoveryCopy LostCopy(const QString &file = {})
+{
+    TProgram lost;
+    lost.move(lost.main->ScopeTB, 20);
+    return {lost.main->Capture(), file, {}, QDateTime(QDate(2024, 3, 1), QTime(14, 5, 30)), {}};
+}
+
 } // namespace
 
 class TestRecovery : public QObject {
@@ -95,6 +129,14 @@ private slots:
     void damagedCopy_data();
     void damagedCopy();
     void readOnlyDataFolder();
+    void ownerOnly_data();
+    void ownerOnly();
+    void linkInTheFolder();
+    void ownCopyReplacedByALink();
+    void copyThatStays_data();
+    void copyThatStays();
+    void writesInTurn();
+    void questionQuotesTheName();
 
 private:
     QString path(const QString &name) const { return m_files->filePath(name); }
@@ -205,7 +247,7 @@ void TestRecovery::copyFollowsChanges()
 }
 
 // A drag of two and a half seconds: the copy is written about once a second,
-// by the timer, and never while a mouse move is handled.
+// by the timer, on a thread of its own; the move only marks the estimate.
 void TestRecovery::eventOnlyMarks()
 {
     TProgram p;
@@ -215,19 +257,14 @@ void TestRecovery::eventOnlyMarks()
     const QString copyPath = OnlyCopy();
 
     QStringList marks{WriteMark(copyPath)};
-    int writtenByMove = 0;
     QElapsedTimer drag;
     drag.start();
     DragThumb(fm.ScopeTB, QList<int>(100, 1), [&] {
-        // What the move itself wrote shows before the loop runs again.
-        if (WriteMark(copyPath) != marks.last())
-            ++writtenByMove;
         QTest::qWait(25);
         if (const QString mark = WriteMark(copyPath); mark != marks.last())
             marks << mark;
     });
     const qint64 ms = drag.elapsed();
-    QCOMPARE(writtenByMove, 0);
     const qsizetype writes = marks.size() - 1;
     QVERIFY2(writes >= ms / (2 * TQuelmarDocument::kRecoveryDelayMs) && writes <= ms / TQuelmarDocument::kRecoveryDelayMs + 1,
              qPrintable(QStringLiteral("%1 writes in a drag of %2 ms").arg(writes).arg(ms)));
@@ -414,6 +451,201 @@ void TestRecovery::readOnlyDataFolder()
     QCOMPARE(fm.focusWidget(), fm.ScopeTB);
     QVERIFY(Doc(p).SaveTo(path(QStringLiteral("kept.quelmar"))));
     QCOMPARE(closer.seen.size(), 1);
+}
+
+void TestRecovery::ownerOnly_data()
+{
+    QTest::addColumn<bool>("folderLeftOpen"); // by an earlier version, with the umask's permissions
+    QTest::newRow("a new folder") << false;
+    QTest::newRow("a folder left open") << true;
+}
+
+// An estimate can be confidential: the folder is its owner's alone, and so is
+// every copy, whatever the umask, also one written over a copy that someone
+// opened up. A saved estimate keeps the umask's permissions.
+void TestRecovery::ownerOnly()
+{
+    QFETCH(bool, folderLeftOpen);
+    const TUmask everyone(0);
+    if (folderLeftOpen) {
+        QVERIFY(QDir().mkpath(Quelmar::RecoveryFolder()));
+        QCOMPARE(Mode(Quelmar::RecoveryFolder()), 0777);
+    }
+    TProgram p;
+    p.move(p.main->ScopeTB, 30);
+    QTRY_COMPARE_WITH_TIMEOUT(Copies().size(), 1, kWithinMs);
+    const QString copyPath = OnlyCopy();
+    QCOMPARE(Mode(Quelmar::RecoveryFolder()), 0700);
+    QCOMPARE(Mode(copyPath), 0600);
+
+    QVERIFY(QFile::setPermissions(copyPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    const QString mark = WriteMark(copyPath);
+    p.move(p.main->ScopeTB, 40);
+    QTRY_VERIFY_WITH_TIMEOUT(WriteMark(copyPath) != mark, kWithinMs);
+    QCOMPARE(Mode(copyPath), 0600);
+
+    const QString saved = path(QStringLiteral("saved.quelmar"));
+    QVERIFY(Doc(p).SaveTo(saved));
+    QCOMPARE(Mode(saved), 0666);
+}
+
+// A link in the folder is no copy: never followed, never offered, set aside
+// by its own name; the file it points to stays as it was, and this window's
+// changes go to a copy of its own.
+void TestRecovery::linkInTheFolder()
+{
+    const QString outside = path(QStringLiteral("outside.quelmar"));
+    Quelmar::WriteRecoveryCopy(outside, LostCopy());
+    const QByteArray before = Read(outside);
+    QVERIFY(QDir().mkpath(Quelmar::RecoveryFolder()));
+    const QString link = QDir(Quelmar::RecoveryFolder()).filePath(QStringLiteral("left.quelmar"));
+    QVERIFY(QFile::link(outside, link));
+
+    TBoxCloser closer;
+    TProgram p;
+    QVERIFY(!Doc(p).OfferRecovery());
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(closer.seen[0].text, QStringLiteral("\u201c%1\u201d cannot be opened: it is a symbolic link, and a link in the "
+                                                 "recovery folder is never followed. It has been set aside as "
+                                                 "\u201cleft.quelmar.damaged\u201d.")
+                                      .arg(link));
+    QCOMPARE(QFileInfo(link + QStringLiteral(".damaged")).symLinkTarget(), outside);
+    QVERIFY(Copies().isEmpty());
+
+    p.move(p.main->ScopeTB, 40);
+    QTRY_COMPARE_WITH_TIMEOUT(Copies().size(), 1, kWithinMs);
+    QVERIFY(!QFileInfo(OnlyCopy()).isSymLink());
+    QCOMPARE(Read(outside), before);
+    QCOMPARE(closer.seen.size(), 1);
+}
+
+// Someone put a link in the place of the window's copy: the next copy is not
+// written through it, into the file it points to; one message, as for any
+// copy that cannot be written.
+void TestRecovery::ownCopyReplacedByALink()
+{
+    TBoxCloser closer;
+    TProgram p;
+    p.move(p.main->ScopeTB, 30);
+    QTRY_COMPARE_WITH_TIMEOUT(Copies().size(), 1, kWithinMs);
+    const QString copyPath = OnlyCopy();
+    const QString outside = path(QStringLiteral("someone's.txt"));
+    Write(outside, "someone's work");
+    QVERIFY(QFile::remove(copyPath));
+    QVERIFY(QFile::link(outside, copyPath));
+
+    p.move(p.main->ScopeTB, 40);
+    QTRY_COMPARE_WITH_TIMEOUT(closer.seen.size(), 1, kWithinMs);
+    QCOMPARE(closer.seen[0].text, QStringLiteral("Unsaved changes cannot be kept for recovery after a crash: the recovery copy "
+                                                 "\u201c%1\u201d has been replaced by a symbolic link, which is never written "
+                                                 "through. The program goes on; save the estimate to keep them.")
+                                      .arg(copyPath));
+    p.move(p.main->ScopeTB, 50);
+    QTest::qWait(TQuelmarDocument::kRecoveryDelayMs + 500);
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(Read(outside), QByteArray("someone's work"));
+    QVERIFY(QFileInfo(copyPath).isSymLink());
+}
+
+void TestRecovery::copyThatStays_data()
+{
+    QTest::addColumn<bool>("damaged"); // else discarded
+    QTest::newRow("discarded") << false;
+    QTest::newRow("damaged") << true;
+}
+
+// A copy that cannot be removed or renamed: one message, and it is not
+// offered again while the program runs, by this window or another. The
+// folder is as /tmp is: anyone may add a file (the lock), only a file's owner
+// remove or rename it; root leaves the copy, the program runs as nobody.
+void TestRecovery::copyThatStays()
+{
+    QFETCH(bool, damaged);
+    if (::geteuid() != 0)
+        QSKIP("only root can leave a copy that the program's user cannot remove");
+    const QString folder = Quelmar::RecoveryFolder();
+    QVERIFY(QDir().mkpath(folder));
+    // Nobody keeps root's group: the group's permissions are the ones that count.
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    for (const QString &up : {m_home.path(), m_data->path(), QFileInfo(folder).absolutePath()})
+        QVERIFY(QFile::setPermissions(up, open));
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    const QString left = QDir(folder).filePath(QStringLiteral("left.quelmar"));
+    if (damaged)
+        Write(left, "{ not JSON");
+    else
+        LeaveCopy(QStringLiteral("left.quelmar"), LostCopy());
+    QVERIFY(QFile::setPermissions(left, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+
+    TBoxCloser closer;
+    closer.answer = QMessageBox::Discard;
+    const TAsNobody nobody;
+    TProgram p;
+    QVERIFY(!Doc(p).OfferRecovery());
+    QCOMPARE(closer.seen.size(), damaged ? 1 : 2);
+    const QString text = closer.seen.last().text;
+    if (damaged) {
+        QVERIFY2(text.startsWith(QStringLiteral("\u201c%1\u201d cannot be opened: it is not valid JSON").arg(left)), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(". It cannot be set aside either (Operation not permitted) and stays where it "
+                                              "is until the program starts again.")),
+                 qPrintable(text));
+    } else {
+        QCOMPARE(text, QStringLiteral("The recovery copy \u201c%1\u201d cannot be removed: Operation not permitted. It stays "
+                                      "where it is until the program starts again.")
+                           .arg(left));
+    }
+    QVERIFY(QFileInfo::exists(left));
+    const qsizetype seen = closer.seen.size();
+    QVERIFY(!Doc(p).OfferRecovery());
+    TProgram another;
+    QVERIFY(!Doc(another).OfferRecovery());
+    QCOMPARE(closer.seen.size(), seen);
+}
+
+// The writes of one copy in turn, each after the one before; the removal on a
+// save waits for the write in hand, and nothing of it is said afterwards.
+void TestRecovery::writesInTurn()
+{
+    TProgram p;
+    const Quelmar::TEstimate first = p.main->Capture();
+    p.move(p.main->ScopeTB, 30);
+    const Quelmar::TEstimate second = p.main->Capture();
+    QStringList done;
+    const auto noted = [&](const QString &problem) { done << problem; };
+    // A folder of its own: the window's copy is not this one.
+    const QString folder = m_data->filePath(QStringLiteral("turns"));
+    Quelmar::TRecoveryFile file(folder);
+    file.WriteInBackground({first, {}, {}, QDateTime::currentDateTimeUtc(), {}}, noted);
+    file.WriteInBackground({second, {}, {}, QDateTime::currentDateTimeUtc(), {}}, noted);
+    QTRY_VERIFY(!file.IsWriting());
+    QCOMPARE(done, QStringList{QString()});
+    QVERIFY(Quelmar::SameEstimate(Quelmar::ReadRecoveryCopy(file.Path()).estimate, second));
+    // Its window runs: no start takes it.
+    QVERIFY(QFileInfo::exists(file.Path() + QStringLiteral(".lock")));
+    QVERIFY(!Quelmar::TRecoveryFile::TakeLeftCopy(folder));
+
+    file.WriteInBackground({first, {}, {}, QDateTime::currentDateTimeUtc(), {}}, noted);
+    QCOMPARE(file.Remove(), QString());
+    QVERIFY(!file.IsWriting());
+    QVERIFY(QDir(folder).isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(done.size(), 1);
+}
+
+// The question names the file as any message does: quoted, in one line.
+void TestRecovery::questionQuotesTheName()
+{
+    LeaveCopy(QStringLiteral("left.quelmar"), LostCopy(path(QStringLiteral("plan\u202Etxt.\nquelmar"))));
+    TBoxCloser closer;
+    closer.answerText = QStringLiteral("Discard");
+    TProgram p;
+    QVERIFY(!Doc(p).OfferRecovery());
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(closer.seen[0].text, QStringLiteral("Recover the changes to \u201cplan\\u202Etxt.\\nquelmar\u201d that were not "
+                                                 "saved on %1?")
+                                      .arg(QLocale().toString(QDateTime(QDate(2024, 3, 1), QTime(14, 5, 30)), QLocale::ShortFormat)));
+    QVERIFY(OneCleanLine(closer.seen[0].text));
 }
 
 QTEST_MAIN(TestRecovery)

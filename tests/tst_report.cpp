@@ -604,7 +604,7 @@ void TestReport::failuresLeaveEverythingAsItWas()
     Quelmar::ExportReport(*p.main, m_dir.filePath(QStringLiteral("estimate.quelmar")));
     QTRY_COMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen.first().icon, QMessageBox::Warning);
-    QVERIFY2(boxes.seen.first().text.startsWith(QLatin1String("The report cannot be written to /sys/report.pdf: ")),
+    QVERIFY2(boxes.seen.first().text.startsWith(QLatin1String("The report cannot be written to \u201c/sys/report.pdf\u201d: ")),
              qPrintable(boxes.seen.first().text));
     QVERIFY(!QFile::exists(QStringLiteral("/sys/report.pdf")));
     QCOMPARE(Screen(p.main.get()), screen);
@@ -689,7 +689,7 @@ void TestReport::fileMenuAndShortcut()
     exportItem->trigger();
     QCOMPARE(boxes.seen.size(), 2);
     QCOMPARE(boxes.seen.last().text,
-             QStringLiteral("The report cannot be written to %1: that is the estimate's own file.").arg(estimate));
+             QStringLiteral("The report cannot be written to \u201c%1\u201d: that is the estimate's own file.").arg(estimate));
     QCOMPARE(Contents(estimate), saved);
     QCOMPARE(p.main->Document().FilePath(), estimate);
 }
@@ -733,7 +733,7 @@ void TestReport::exportReplacesOnlyAPdf()
     QVERIFY2(boxes.seen.first().text.contains(QLatin1String("already exists")), qPrintable(boxes.seen.first().text));
     if (refused) {
         QCOMPARE(boxes.seen.last().icon, QMessageBox::Warning);
-        QCOMPARE(boxes.seen.last().text, QStringLiteral("The report cannot be written to %1: that file is not a PDF, "
+        QCOMPARE(boxes.seen.last().text, QStringLiteral("The report cannot be written to \u201c%1\u201d: that file is not a PDF, "
                                                         "and a report replaces only a PDF.")
                                              .arg(path));
         QCOMPARE(Contents(path), before);
@@ -804,25 +804,25 @@ void TestReport::commandLineFailsWithAReason_data()
     QTest::addColumn<QString>("reason");
     const QString estimate = savedEstimate(QStringLiteral("Kept.quelmar"));
     QTest::newRow("folder not writable") << QStringList{"--report", "/sys/report.pdf"}
-                                         << "QuelmarBasic: the report cannot be written to /sys/report.pdf: ";
+                                         << "QuelmarBasic: the report cannot be written to \u201c/sys/report.pdf\u201d: ";
     QTest::newRow("no such estimate") << QStringList{"--report", m_dir.filePath("x.pdf"), m_dir.filePath("none.quelmar")}
-                                      << "QuelmarBasic: " + m_dir.filePath("none.quelmar") + " cannot be opened: ";
+                                      << "QuelmarBasic: \u201c" + m_dir.filePath("none.quelmar") + "\u201d cannot be opened: ";
     QTest::newRow("over the estimate")
         << QStringList{"--report", estimate, estimate}
-        << "QuelmarBasic: the report cannot be written to " + estimate + ": that is the estimate's own file";
+        << "QuelmarBasic: the report cannot be written to \u201c" + estimate + "\u201d: that is the estimate's own file";
     const QString contradicting = m_dir.filePath(QStringLiteral("Contradicting.quelmar"));
     if (QFile out(contradicting); out.open(QIODevice::WriteOnly))
         out.write(Changed(Contents(estimate), QStringLiteral("state.PT_ScopePercentage"), 200));
     QTest::newRow("figures that contradict each other")
         << QStringList{"--report", m_dir.filePath("x.pdf"), contradicting}
-        << "QuelmarBasic: " + contradicting + " cannot be opened: state.PT_ScopePercentage is 200, but the scope slider stands for 80 %";
+        << "QuelmarBasic: \u201c" + contradicting + "\u201d cannot be opened: state.PT_ScopePercentage is 200, but the scope slider stands for 80 %";
     // The second of two scenarios named as the first.
     const QString twice = m_dir.filePath(QStringLiteral("Twice.quelmar"));
     if (QFile out(twice); out.open(QIODevice::WriteOnly))
         out.write(Contents(savedEstimate(QStringLiteral("Two.quelmar"), 2)).replace("\"B\"", "\"Später\""));
     QTest::newRow("a scenario the file cannot hold")
         << QStringList{"--report", m_dir.filePath("x.pdf"), twice}
-        << "QuelmarBasic: " + twice + " cannot be opened: Scenario ";
+        << "QuelmarBasic: \u201c" + twice + "\u201d cannot be opened: Scenario ";
     QTest::newRow("no file to write") << QStringList{"--report"} << "QuelmarBasic: Missing value after '--report'.";
     QTest::newRow("empty file name") << QStringList{"--report", ""}
                                      << "QuelmarBasic: give the file to write the report to";
@@ -905,7 +905,7 @@ void TestReport::commandLineReplacesOnlyAPdf()
         QCOMPARE(PdfText(path).contains(QLatin1String("Estimate: Plan.quelmar")), withFile);
     } else {
         QCOMPARE(QString::fromUtf8(run.err),
-                 QStringLiteral("QuelmarBasic: the report cannot be written to %1: %2\n").arg(path, refusal));
+                 QStringLiteral("QuelmarBasic: the report cannot be written to \u201c%1\u201d: %2\n").arg(path, refusal));
         QCOMPARE(run.code, 1);
         QCOMPARE(Contents(path), before);
     }

@@ -351,6 +351,10 @@ void TestScenarios::refusedNames_data()
     QTest::newRow("taken, other case") << QStringLiteral("plan b");
     QTest::newRow("taken, with blanks") << QStringLiteral(" Plan B  ");
     QTest::newRow("too long") << QString(Quelmar::kScenarioNameLimit + 1, u'x');
+    QTest::newRow("101 emoji") << QStringLiteral("\U0001F680").repeated(101);
+    QTest::newRow("a line separator") << QStringLiteral("Plan\u2028B");
+    QTest::newRow("a right-to-left override") << QStringLiteral("Plan \u202EB");
+    QTest::newRow("a zero-width space") << QStringLiteral("Plan\u200BB");
 }
 
 // OK is off with the problem said in the dialog, and Return does not take
@@ -821,7 +825,7 @@ void TestScenarios::exportRefusedChangesNothing()
     const TSeenBox &error = boxes.seen.last();
     QCOMPARE(error.title, QStringLiteral("Error"));
     QCOMPARE(error.icon, QMessageBox::Critical);
-    QCOMPARE(error.text, QStringLiteral("The table cannot be written to %1: that file is not a comparison table, and a table replaces only a comparison table.").arg(file));
+    QCOMPARE(error.text, QStringLiteral("The table cannot be written to \u201c%1\u201d: that file is not a comparison table, and a table replaces only a comparison table.").arg(file));
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), notes);

@@ -20,9 +20,7 @@ constexpr std::int32_t kFirstWorkdaysScale = 2000;
 
 QString Shown(const QString &text)
 {
-    constexpr qsizetype kLongest = 40;
-    return QStringLiteral("\u201c") + text.left(kLongest) + (text.size() > kLongest ? QStringLiteral("\u2026") : QString())
-        + QStringLiteral("\u201d");
+    return QuotedText(text, 40);
 }
 
 QString Day(TDate date)

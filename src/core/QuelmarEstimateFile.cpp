@@ -61,26 +61,13 @@ constexpr float kSliderMax = 100.0f;
 
 QString Quoted(const QString &text)
 {
-    return QStringLiteral("\u201c") + text + QStringLiteral("\u201d");
+    return QuotedText(text);
 }
 
-// A text of the file as a message shows it: control characters escaped, a
-// long text cut.
+// A text of the file as a message shows it: a long text cut.
 QString Excerpt(const QString &text)
 {
-    constexpr qsizetype kLongest = 40;
-    QString shown;
-    for (const QChar c : text.left(kLongest)) {
-        if (c == u'\n')
-            shown += QStringLiteral("\\n");
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    if (text.size() > kLongest)
-        shown += QStringLiteral("\u2026");
-    return Quoted(shown);
+    return QuotedText(text, 40);
 }
 
 // One field of the state, as its kind keeps it.
@@ -565,7 +552,9 @@ public:
     void date(const char *name, TDate value, const TDateRange &) { raw(name, std::bit_cast<std::uint64_t>(value)); }
     void text(const char *name, const QString &value, TTextKind)
     {
-        members.append({path(name), QByteArray(reinterpret_cast<const char *>(value.utf16()), value.size() * qsizetype(sizeof(char16_t)))});
+        // Not utf16(): it reallocates a literal's text in a const call, which a
+        // recovery copy written on another thread would race with.
+        members.append({path(name), QByteArray(reinterpret_cast<const char *>(value.constData()), value.size() * qsizetype(sizeof(char16_t)))});
     }
 
 private:
@@ -658,8 +647,8 @@ TScenarioList ScenariosFromJson(const QJsonObject &root)
             Fail(QStringLiteral("%1: its name is empty").arg(label));
         case TNameFault::TooLong:
             Fail(QStringLiteral("%1: its name is longer than %2 characters").arg(label).arg(kScenarioNameLimit));
-        case TNameFault::ControlCharacter:
-            Fail(QStringLiteral("%1: its name holds a line break or another control character").arg(label));
+        case TNameFault::HiddenCharacter:
+            Fail(QStringLiteral("%1: its name holds a line break or another invisible character").arg(label));
         case TNameFault::Taken:
             Fail(QStringLiteral("%1: an earlier scenario has the same name").arg(label));
         }
@@ -849,7 +838,7 @@ TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp, QJsonObject *
 }
 
 void WriteEstimateFile(const QString &path, const TEstimate &estimate, TFileStamp *stamp, const QJsonObject &more,
-                       const TScenarioList *scenarios)
+                       const TScenarioList *scenarios, TFileAccess access)
 {
     const QByteArray json = EstimateToJson(estimate, more, scenarios);
     if (json.size() > kEstimateFileLimit)
@@ -862,7 +851,7 @@ void WriteEstimateFile(const QString &path, const TEstimate &estimate, TFileStam
     } catch (const EEstimateFileError &error) {
         Fail(QStringLiteral("the estimate holds a value that the file cannot keep (%1)").arg(error.message()));
     }
-    if (const QString reason = WriteFileAtomically(path, json); !reason.isEmpty())
+    if (const QString reason = WriteFileAtomically(path, json, access); !reason.isEmpty())
         Fail(reason);
     // A write by someone else after the commit shows in the hash.
     if (stamp) {

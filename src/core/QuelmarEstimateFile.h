@@ -2,6 +2,7 @@
 
 #include "QuelmarErrors.h"
 #include "QuelmarEstimationState.h"
+#include "QuelmarSaveFile.h"
 #include "QuelmarText.h"
 
 #include <QByteArray>
@@ -222,9 +223,10 @@ TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp = nullptr, QJs
 // Writes the file atomically: the old file stays as it was unless the whole new
 // one has been written. Raises EEstimateFileError with the system's reason.
 // stamp, when given, gets the new file's stamp; more and scenarios as for
-// EstimateToJson.
+// EstimateToJson; access as for WriteFileAtomically.
 void WriteEstimateFile(const QString &path, const TEstimate &estimate, TFileStamp *stamp = nullptr,
-                       const QJsonObject &more = {}, const TScenarioList *scenarios = nullptr);
+                       const QJsonObject &more = {}, const TScenarioList *scenarios = nullptr,
+                       TFileAccess access = TFileAccess::AsUsual);
 
 // A date as the file writes it: ISO 8601, years beyond 0000 to 9999 with a sign.
 QString IsoDate(std::int64_t dayNumber);

@@ -1,30 +1,50 @@
 #include "QuelmarSaveFile.h"
 
+#include "QuelmarText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace Quelmar {
 
-QString WriteFileAtomically(const QString &path, const QByteArray &bytes)
+namespace {
+
+// QSaveFile names the file as it stands in a reason ("Existing file ... is not
+// writable"): quoted there as every name in a message.
+QString ReasonOf(const QSaveFile &file, const QString &path)
+{
+    return file.errorString().replace(path, QuotedPath(path));
+}
+
+} // namespace
+
+QString WriteFileAtomically(const QString &path, const QByteArray &bytes, TFileAccess access)
 {
     QSaveFile file(path);
     // Unbuffered: a write that a full disk cuts short shows in its count, and
     // the next one gives the system's reason. Qt's buffered flush reports the
     // short write as success and the commit would replace the old file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
+        return ReasonOf(file, path);
+    // The new file has the umask's permissions, or those of the file it
+    // replaces; the rename gives them to the path.
+    if (access == TFileAccess::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const QString reason = ReasonOf(file, path);
+        file.cancelWriting();
+        return reason;
+    }
     for (qint64 written = 0; written < bytes.size();) {
         const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
         if (count <= 0) {
-            const QString reason = file.errorString();
+            const QString reason = ReasonOf(file, path);
             file.cancelWriting();
             return reason;
         }
         written += count;
     }
     if (!file.commit())
-        return file.errorString();
+        return ReasonOf(file, path);
     return {};
 }
 

@@ -51,10 +51,10 @@ TScenarioList::TNameFault TScenarioList::NameFault(const QString &name, qsizetyp
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return TNameFault::Empty;
-    if (trimmed.size() > kScenarioNameLimit)
+    if (CharacterCount(trimmed) > kScenarioNameLimit)
         return TNameFault::TooLong;
-    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
-        return TNameFault::ControlCharacter;
+    if (HoldsHiddenCharacter(trimmed))
+        return TNameFault::HiddenCharacter;
     const QString key = Key(trimmed);
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         if (i != except && Key(m_items[i].name) == key)
@@ -72,8 +72,8 @@ QString TScenarioList::NameProblem(const QString &name, qsizetype except) const
         return QStringLiteral("A scenario needs a name.");
     case TNameFault::TooLong:
         return QStringLiteral("A scenario's name can be %1 characters long at most.").arg(kScenarioNameLimit);
-    case TNameFault::ControlCharacter:
-        return QStringLiteral("A scenario's name cannot hold a line break or a tab.");
+    case TNameFault::HiddenCharacter:
+        return QStringLiteral("A scenario's name cannot hold a line break, a tab or another invisible character.");
     case TNameFault::Taken:
         return QStringLiteral("There is a scenario of that name already.");
     }

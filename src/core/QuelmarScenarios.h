@@ -15,8 +15,12 @@ struct TScenario {
     TEstimate estimate;
 };
 
-// A scenario's name: trimmed, 1 to this many characters, no line break or
-// other control character.
+// A scenario's name: trimmed, 1 to this many characters as a user counts
+// them (grapheme clusters: an emoji is one), and nothing invisible that a
+// line or a terminal acts on: no line break, tab, other control character,
+// line or paragraph separator, or format character of its own (a
+// right-to-left override, a zero-width space; a joiner within an emoji or a
+// word is part of it).
 inline constexpr qsizetype kScenarioNameLimit = 100;
 
 // A scenario list asked for something it cannot do: a name that is taken or
@@ -46,7 +50,7 @@ public:
     enum class TNameFault { None,
                             Empty,
                             TooLong,
-                            ControlCharacter,
+                            HiddenCharacter,
                             Taken };
     TNameFault NameFault(const QString &name, qsizetype except = -1) const;
     // Why the name cannot be given to a scenario, in one line for the user;

@@ -2,7 +2,9 @@
 
 #include "QuelmarErrors.h"
 
+#include <QDir>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include <bit>
 #include <charconv>
@@ -44,7 +46,124 @@ bool IsAsciiDigit(QChar c)
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
+// A code point that shows nothing of its own and that a terminal or the
+// layout of a line may act on.
+bool IsHiddenCodePoint(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Surrogate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The code point at i, or the lone surrogate there.
+char32_t CodePointAt(QStringView text, qsizetype i)
+{
+    if (i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    return text[i].unicode();
+}
+
+// Calls f(cluster, hidden) for each grapheme cluster in turn while f returns
+// true; hidden: the cluster begins with a hidden code point.
+template <typename F>
+void ForEachCluster(const QString &text, F &&f)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+        const QStringView cluster = QStringView(text).mid(start, end - start);
+        if (!f(cluster, IsHiddenCodePoint(CodePointAt(cluster, 0))))
+            return;
+        start = end;
+    }
+}
+
+// A cluster as a message shows it: in a hidden one each hidden code point
+// escaped.
+void AppendShown(QString &out, QStringView cluster, bool hidden)
+{
+    if (!hidden) {
+        out += cluster;
+        return;
+    }
+    for (qsizetype i = 0; i < cluster.size();) {
+        const char32_t c = CodePointAt(cluster, i);
+        const qsizetype units = c > 0xffff ? 2 : 1;
+        if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (!IsHiddenCodePoint(c))
+            out += cluster.mid(i, units);
+        else
+            out += (c <= 0xffff ? QStringLiteral("\\u") : QStringLiteral("\\U"))
+                + QString::number(uint(c), 16).toUpper().rightJustified(c <= 0xffff ? 4 : 8, u'0');
+        i += units;
+    }
+}
+
 } // namespace
+
+QString EscapedText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    ForEachCluster(text, [&](QStringView cluster, bool hidden) {
+        AppendShown(out, cluster, hidden);
+        return true;
+    });
+    return out;
+}
+
+QString QuotedText(const QString &text, qsizetype longest)
+{
+    QString out = QStringLiteral("\u201c");
+    qsizetype count = 0;
+    ForEachCluster(text, [&](QStringView cluster, bool hidden) {
+        if (longest > 0 && count == longest) {
+            out += QStringLiteral("\u2026");
+            return false;
+        }
+        AppendShown(out, cluster, hidden);
+        ++count;
+        return true;
+    });
+    return out + QStringLiteral("\u201d");
+}
+
+QString QuotedPath(const QString &path)
+{
+    return QuotedText(QDir::toNativeSeparators(path));
+}
+
+qsizetype CharacterCount(const QString &text)
+{
+    qsizetype count = 0;
+    ForEachCluster(text, [&](QStringView, bool) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+bool HoldsHiddenCharacter(const QString &text)
+{
+    bool found = false;
+    ForEachCluster(text, [&](QStringView, bool hidden) {
+        found = hidden;
+        return !found;
+    });
+    return found;
+}
 
 TFormatSettings TFormatSettings::fromLocale(const QLocale &locale)
 {

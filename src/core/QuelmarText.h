@@ -43,6 +43,26 @@ QString FormatFTE(float value, const QString &decimalSeparator);
 // with the message "'<text>' is not a valid floating point value".
 double StrToFloat(const QString &text, const QString &decimalSeparator);
 
+// A text from a file, or a name, as a message shows it: in one line, with
+// nothing that a terminal or the layout of the line acts on. Each character
+// that begins a grapheme cluster and shows nothing of its own, a control
+// character (C0, DEL, C1), a format character (a bidirectional override, a
+// zero-width space), a line or paragraph separator or a lone surrogate, is
+// written as an escape: "\n", "\r", "\t", "\u001B", "\U000E0001". A joiner
+// within a cluster (in an emoji sequence, in Persian) is a part of what shows
+// and stays.
+QString EscapedText(const QString &text);
+// The same between typographic quotes; longer than longest characters
+// (grapheme clusters, as a user counts them; 0 for no limit) it is cut there
+// and ends in "…": "“More\npeople”".
+QString QuotedText(const QString &text, qsizetype longest = 0);
+// A file's path as a message names it: with the system's separators, quoted.
+QString QuotedPath(const QString &path);
+// The characters of a text as a user counts them: grapheme clusters.
+qsizetype CharacterCount(const QString &text);
+// A character that EscapedText would escape.
+bool HoldsHiddenCharacter(const QString &text);
+
 // The same with the program's locale settings.
 double StrToFloat(const QString &text);
 QString FormatFTE(float value);
