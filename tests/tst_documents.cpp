@@ -1511,11 +1511,11 @@ void TestDocuments::namesNotInUtf8_data()
     QTest::addColumn<QString>("name");  // as the refusal shows it; empty: the report is written
     QTest::addColumn<QString>("written");
     // clang-format off
-    QTest::newRow("a report in Latin-1") << R"(--report "$(printf 'r\351sum\351.pdf')")" << "r\\xE9sum\\xE9.pdf" << "";
-    QTest::newRow("a table, --csv=NAME") << R"("--csv=$(printf 'caf\351.csv')")" << "caf\\xE9.csv" << "";
-    QTest::newRow("the estimate to open") << R"("$(printf 'plan\377.quelmar')")" << "plan\\xFF.quelmar" << "";
-    QTest::newRow("the estimate of a report") << R"(--report r.pdf "$(printf 'plan\351\n.quelmar')")" << "plan\\xE9\\n.quelmar" << "";
-    QTest::newRow("a report in UTF-8") << R"(--report "$(printf 'r\303\251sum\303\251.pdf')")" << "" << "r\u00e9sum\u00e9.pdf";
+    QTest::newRow("a report in Latin-1") << R"sh(--report "$(printf 'r\351sum\351.pdf')")sh" << "r\\xE9sum\\xE9.pdf" << "";
+    QTest::newRow("a table, --csv=NAME") << R"sh("--csv=$(printf 'caf\351.csv')")sh" << "caf\\xE9.csv" << "";
+    QTest::newRow("the estimate to open") << R"sh("$(printf 'plan\377.quelmar')")sh" << "plan\\xFF.quelmar" << "";
+    QTest::newRow("the estimate of a report") << R"sh(--report r.pdf "$(printf 'plan\351\n.quelmar')")sh" << "plan\\xE9\\n.quelmar" << "";
+    QTest::newRow("a report in UTF-8") << R"sh(--report "$(printf 'r\303\251sum\303\251.pdf')")sh" << "" << "r\u00e9sum\u00e9.pdf";
     // clang-format on
 }
 

@@ -604,7 +604,7 @@ void TestReport::failuresLeaveEverythingAsItWas()
     Quelmar::ExportReport(*p.main, m_dir.filePath(QStringLiteral("estimate.quelmar")));
     QTRY_COMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen.first().icon, QMessageBox::Warning);
-    QVERIFY2(boxes.seen.first().text.startsWith(QLatin1String("The report cannot be written to \u201c/sys/report.pdf\u201d: ")),
+    QVERIFY2(boxes.seen.first().text.startsWith(QStringLiteral("The report cannot be written to \u201c/sys/report.pdf\u201d: ")),
              qPrintable(boxes.seen.first().text));
     QVERIFY(!QFile::exists(QStringLiteral("/sys/report.pdf")));
     QCOMPARE(Screen(p.main.get()), screen);

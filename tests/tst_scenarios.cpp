@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QInputMethodEvent>
 #include <QtTest>
 
 using namespace QuelmarTest;
@@ -94,7 +95,16 @@ private:
         offered << dialog->NameEd->text();
         dialog->NameEd->selectAll();
         QTest::keyClick(dialog->NameEd, Qt::Key_Delete);
-        QTest::keyClicks(dialog->NameEd, m_names.takeFirst());
+        // Typed; what no key gives (an emoji, an invisible character) comes
+        // as from an input method or a paste.
+        const QString name = m_names.takeFirst();
+        if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            QTest::keyClicks(dialog->NameEd, name);
+        } else {
+            QInputMethodEvent entered;
+            entered.setCommitString(name);
+            QCoreApplication::sendEvent(dialog->NameEd, &entered);
+        }
         const bool on = dialog->ButtonBox->button(QDialogButtonBox::Ok)->isEnabled();
         okOn << on;
         problems << dialog->ProblemLb->text();
@@ -333,12 +343,17 @@ void TestScenarios::keepAsksForAName()
     QVERIFY(Quelmar::SameEstimate(p.main->Scenarios().At(1).estimate, second));
     QCOMPARE(UndoName(p), QStringLiteral("Undo Keep Scenario \u201cPlan B\u201d"));
 
+    // 51 emoji are 51 characters, as the user counts them.
+    const QString rockets = QStringLiteral("\U0001F680").repeated(51);
+    KeepByMenu(p, rockets);
+    QCOMPARE(Names(p.main->Scenarios()).value(2), rockets);
+
     // Cancelled, nothing is kept.
     const int steps = p.main->History().Count();
     TNameAnswer answer({QStringLiteral("Plan C")});
     answer.cancel = true;
     QVERIFY(ChooseFromMenu(p, p.main->KeepScenarioAction()));
-    QCOMPARE(p.main->Scenarios().Count(), 2);
+    QCOMPARE(p.main->Scenarios().Count(), 3);
     QCOMPARE(p.main->History().Count(), steps);
 }
 
