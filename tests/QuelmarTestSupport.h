@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -126,18 +127,8 @@ inline void DragThumbTo(Quelmar::TTrackBar *bar, double to, int stepPixels = 3)
 // nothing in it that a terminal or the layout of the line acts on.
 inline bool OneCleanLine(const QString &text)
 {
-    return std::none_of(text.begin(), text.end(), [](QChar c) {
-        switch (c.category()) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-        case QChar::Other_Surrogate:
-            return true;
-        default:
-            return false;
-        }
-    });
+    static const QRegularExpression hidden(QStringLiteral("[\\p{Cc}\\p{Cf}\\p{Zl}\\p{Zp}]"));
+    return !text.contains(hidden);
 }
 
 // What a modal box showed before the test closed it.

@@ -615,12 +615,23 @@ void TestRecovery::writesInTurn()
     const auto noted = [&](const QString &problem) { done << problem; };
     // A folder of its own: the window's copy is not this one.
     const QString folder = m_data->filePath(QStringLiteral("turns"));
+    Quelmar::TScenarioList scenarios;
+    for (int i = 0; i < 20; ++i)
+        scenarios.Keep(scenarios.OfferedName(), i % 2 ? first : second);
     Quelmar::TRecoveryFile file(folder);
     file.WriteInBackground({first, {}, {}, QDateTime::currentDateTimeUtc(), {}}, noted);
-    file.WriteInBackground({second, {}, {}, QDateTime::currentDateTimeUtc(), {}}, noted);
-    QTRY_VERIFY(!file.IsWriting());
+    file.WriteInBackground({second, {}, {}, QDateTime::currentDateTimeUtc(), scenarios}, noted);
+    // Meanwhile this thread reads the same estimates and list, as the window
+    // compares them with what it holds (a race here shows under TSan).
+    const Quelmar::TScenarioList same = scenarios;
+    while (file.IsWriting()) {
+        QVERIFY(same == scenarios && Quelmar::SameEstimate(scenarios.At(0).estimate, second));
+        QCoreApplication::processEvents();
+    }
     QCOMPARE(done, QStringList{QString()});
-    QVERIFY(Quelmar::SameEstimate(Quelmar::ReadRecoveryCopy(file.Path()).estimate, second));
+    const Quelmar::TRecoveryCopy back = Quelmar::ReadRecoveryCopy(file.Path());
+    QVERIFY(Quelmar::SameEstimate(back.estimate, second));
+    QVERIFY(back.scenarios == scenarios);
     // Its window runs: no start takes it.
     QVERIFY(QFileInfo::exists(file.Path() + QStringLiteral(".lock")));
     QVERIFY(!Quelmar::TRecoveryFile::TakeLeftCopy(folder));

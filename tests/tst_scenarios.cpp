@@ -15,11 +15,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QInputMethodEvent>
 #include <QtTest>
 
 using namespace QuelmarTest;
