@@ -52,7 +52,7 @@ QString RecoveryFolder()
     return data.isEmpty() ? QString() : data + QStringLiteral("/recovery");
 }
 
-void WriteRecoveryCopy(const QString &path, const TRecoveryCopy &copy)
+void WriteRecoveryCopy(const QString &path, const TRecoveryCopy &copy, TFigureCheck figures)
 {
     QJsonObject recovery{{QStringLiteral("file"), copy.file},
                          {QStringLiteral("written"), copy.written.toUTC().toString(Qt::ISODateWithMs)}};
@@ -62,14 +62,14 @@ void WriteRecoveryCopy(const QString &path, const TRecoveryCopy &copy)
                                     {QStringLiteral("modified"), copy.fileStamp.modified},
                                     {QStringLiteral("sha256"), QString::fromLatin1(copy.fileStamp.hash.toHex())}});
     }
-    WriteEstimateFile(path, copy.estimate, nullptr, {{kMember, recovery}}, &copy.scenarios);
+    WriteEstimateFile(path, copy.estimate, nullptr, {{kMember, recovery}}, &copy.scenarios, figures);
 }
 
-TRecoveryCopy ReadRecoveryCopy(const QString &path)
+TRecoveryCopy ReadRecoveryCopy(const QString &path, QString *disagreement)
 {
     TRecoveryCopy copy;
     QJsonObject whole;
-    copy.estimate = ReadEstimateFile(path, nullptr, &whole, &copy.scenarios);
+    copy.estimate = ReadEstimateFile(path, nullptr, &whole, &copy.scenarios, disagreement);
     const QJsonValue member = whole.value(kMember);
     if (!member.isObject())
         Fail(QStringLiteral("it is no recovery copy: the value %1 is missing").arg(Quoted(kMember)));
@@ -107,7 +107,7 @@ TRecoveryFile::TRecoveryFile(const QString &path, std::unique_ptr<QLockFile> loc
 
 TRecoveryFile::~TRecoveryFile() = default;
 
-void TRecoveryFile::Write(const TRecoveryCopy &copy)
+void TRecoveryFile::Write(const TRecoveryCopy &copy, TFigureCheck figures)
 {
     if (m_path.isEmpty())
         Fail(QStringLiteral("there is no folder for the program's data (the home folder is not known)"));
@@ -123,7 +123,7 @@ void TRecoveryFile::Write(const TRecoveryCopy &copy)
                      : QStringLiteral("the lock file %1 cannot be made").arg(Quoted(QDir::toNativeSeparators(m_lock->fileName()))));
         }
     }
-    WriteRecoveryCopy(m_path, copy);
+    WriteRecoveryCopy(m_path, copy, figures);
 }
 
 void TRecoveryFile::Remove()

@@ -27,9 +27,12 @@ struct TRecoveryCopy {
 QString RecoveryFolder();
 
 // The copy as an estimate file with a member "recovery" beside the estimate's
-// own: it opens as an estimate too. Raises EEstimateFileError.
-void WriteRecoveryCopy(const QString &path, const TRecoveryCopy &copy);
-TRecoveryCopy ReadRecoveryCopy(const QString &path);
+// own: it opens as an estimate too. Raises EEstimateFileError. figures as for
+// WriteEstimateFile; disagreement, when given, takes the first figure that
+// contradicts the others instead of a refusal: a copy is never lost for that
+// alone.
+void WriteRecoveryCopy(const QString &path, const TRecoveryCopy &copy, TFigureCheck figures = TFigureCheck::Derived);
+TRecoveryCopy ReadRecoveryCopy(const QString &path, QString *disagreement = nullptr);
 
 // One window's recovery copy in the folder ("<id>.quelmar"), with the lock
 // file that tells that its window still runs ("<id>.quelmar.lock"): a copy
@@ -47,7 +50,7 @@ public:
     QString Path() const { return m_path; }
     // Writes the copy atomically; the lock is taken before the first write.
     // Raises EEstimateFileError.
-    void Write(const TRecoveryCopy &copy);
+    void Write(const TRecoveryCopy &copy, TFigureCheck figures = TFigureCheck::Derived);
     // Removes the copy, then the lock.
     void Remove();
     // Renames a copy that cannot be read to "<id>.quelmar.damaged", where no
