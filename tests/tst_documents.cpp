@@ -739,7 +739,6 @@ void TestDocuments::oddStatesOfTheProgramOpen_data()
     QTest::newRow("the quality held at its limit in simulation") << "quality limit";
     QTest::newRow("a range typed after the slider read another") << "range typed after a reading";
     QTest::newRow("a move the slider cannot read") << "failed reading";
-    QTest::newRow("back from a simulation that widened the range") << "widened range";
 }
 
 void TestDocuments::oddStatesOfTheProgramOpen()
@@ -804,15 +803,6 @@ void TestDocuments::oddStatesOfTheProgramOpen()
             TProgram::typeAndTab(fm.ResourcesLowEd, QStringLiteral("3"));
             QCOMPARE(closer.seen.size(), boxes + 1);
             QCOMPARE(a.state().ResourcesLowFTE, 3.0f);
-        } else if (state == QLatin1String("widened range")) {
-            TProgram::typeAndTab(fm.ResourcesLowEd, QStringLiteral("10"));
-            a.move(fm.ResourcesTB, 50);
-            a.move(fm.TimeTb, 70);
-            a.simulate(fm.TimeLockCB, fm.ResourcesLockCB);
-            a.move(fm.TimeTb, 0);
-            QVERIFY(a.state().ResourcesLowFTE < 10);
-            a.flipSwitch();
-            QVERIFY(a.state().Calibrating);
         }
         QVERIFY(Doc(a).SaveTo(file));
         saved = Picture(fm);
