@@ -6,6 +6,7 @@
 #include "QuelmarDocument.h"
 #include "QuelmarGuard.h"
 #include "QuelmarHelpUn.h"
+#include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarScenariosUn.h"
 #include "QuelmarText.h"
@@ -138,7 +139,7 @@ void TQuelmarMainFm::FormCreate(QObject *)
     ShowEndOfScale();
     S.UserMovingTimeSlider = false;
     CalculateDatesFromTimeSlider();
-    S.EfficiencyFactor = 0.6f;
+    S.EfficiencyFactor = kEfficiencyFactor;
     S.ResourcesHiFTE = 30;
     ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
     S.ResourcesLowFTE = 0;

@@ -1,6 +1,7 @@
 // The resources parameter: the total FTE within the range typed by the user.
 #include "QuelmarBasicMainUn.h"
 
+#include "QuelmarErrors.h"
 #include "QuelmarMappings.h"
 #include "QuelmarNumbers.h"
 #include "QuelmarText.h"
@@ -11,7 +12,16 @@ using namespace Quelmar;
 void TQuelmarMainFm::CalculateResourcesFromResourceSlider()
 {
     // The low edit's text is the low end's own copy; the mapping uses it whole.
-    S.ResourcesLowFTE = float(Round(StrToFloat(ResourcesLowEd->text())));
+    double low = 0;
+    try {
+        low = StrToFloat(ResourcesLowEd->text());
+    } catch (const EConvertError &) {
+        // A move that cannot read it changes nothing, the thumb included: it
+        // stays where the total it shows was read.
+        ResourcesTB->SetValueAtLoad(ResourcesTB->PreviousValue());
+        throw;
+    }
+    S.ResourcesLowFTE = float(Round(low));
     ResourcesHighEd->setText(FormatFTE(S.ResourcesHiFTE));
     S.ResourcesMiddleFTE = ResourcesMiddle(S.ResourcesLowFTE, S.ResourcesHiFTE);
     ResourcesMiddleEd->setText(FormatFTE(S.ResourcesMiddleFTE));

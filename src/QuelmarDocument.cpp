@@ -147,6 +147,7 @@ bool TQuelmarDocument::OpenFile(const QString &path)
         return false;
     }
     show(estimate, scenarios);
+    m_figures = TFigureCheck::Derived;
     belongTo(absolute, m_window.Capture(), stamp);
     emit EstimateReplaced();
     return true;
@@ -224,7 +225,7 @@ bool TQuelmarDocument::SaveTo(const QString &path)
     const TEstimate estimate = m_window.Capture();
     TFileStamp stamp;
     try {
-        WriteEstimateFile(absolute, estimate, &stamp, {}, &m_window.Scenarios());
+        WriteEstimateFile(absolute, estimate, &stamp, {}, &m_window.Scenarios(), m_figures);
     } catch (const EEstimateFileError &error) {
         showProblem(Sentence(QStringLiteral("The estimate cannot be saved as %1: %2").arg(Shown(absolute), error.message())));
         return false;
@@ -238,8 +239,11 @@ bool TQuelmarDocument::OfferRecovery()
 {
     while (std::unique_ptr<TRecoveryFile> left = TRecoveryFile::TakeLeftCopy(RecoveryFolder())) {
         TRecoveryCopy copy;
+        // Figures that disagree are no reason to lose the changes: a fault of
+        // the program, or a check that a later version made stricter.
+        QString disagreement;
         try {
-            copy = ReadRecoveryCopy(left->Path());
+            copy = ReadRecoveryCopy(left->Path(), &disagreement);
         } catch (const EEstimateFileError &error) {
             // Never opened half: set aside where no start offers it again.
             const QString path = left->Path();
@@ -253,11 +257,16 @@ bool TQuelmarDocument::OfferRecovery()
             continue;
         }
         const QString when = QLocale().toString(copy.written.toLocalTime(), QLocale::ShortFormat);
-        const QString text = copy.file.isEmpty()
+        QString text = copy.file.isEmpty()
             ? QStringLiteral("Recover the changes that were not saved on %1?").arg(when)
             : QStringLiteral("Recover the changes to %1 that were not saved on %2?").arg(Shown(QFileInfo(copy.file).fileName()), when);
+        if (!disagreement.isEmpty())
+            text += QStringLiteral(" They come back as they were stored, although one figure in them disagrees with the "
+                                   "others: %1.")
+                        .arg(disagreement);
         // Recover or Discard: no Escape, no closing without an answer.
-        QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, QMessageBox::Discard, &m_window);
+        QMessageBox box(disagreement.isEmpty() ? QMessageBox::Question : QMessageBox::Warning,
+                        QApplication::applicationName(), text, QMessageBox::Discard, &m_window);
         QPushButton *recover = box.addButton(QStringLiteral("&Recover"), QMessageBox::AcceptRole);
         box.setDefaultButton(recover);
         RunModal(box);
@@ -269,6 +278,7 @@ bool TQuelmarDocument::OfferRecovery()
         }
         // Through the same path as opening a file; changed until it is saved.
         show(copy.estimate, copy.scenarios);
+        m_figures = disagreement.isEmpty() ? TFigureCheck::Derived : TFigureCheck::AsRecovered;
         m_path = copy.file;
         m_stamp = copy.fileStamp;
         m_saved.reset();
@@ -463,11 +473,13 @@ void TQuelmarDocument::keepRecoveryCopy()
     // Serialised, checked and written with its sync off this thread: with
     // many scenarios that takes longer than a frame.
     try {
-        m_recovery->WriteInBackground({estimate, m_path, m_stamp, QDateTime::currentDateTimeUtc(), *scenarios},
-                                      [this](const QString &problem) {
-                                          if (!problem.isEmpty())
-                                              RunUserAction([&] { recoveryProblem(problem); });
-                                      });
+        m_recovery->WriteInBackground(
+            {estimate, m_path, m_stamp, QDateTime::currentDateTimeUtc(), *scenarios},
+            [this](const QString &problem) {
+                if (!problem.isEmpty())
+                    RunUserAction([&] { recoveryProblem(problem); });
+            },
+            m_figures);
         m_kept = estimate;
         m_keptScenarios = scenarios;
     } catch (const EEstimateFileError &error) {

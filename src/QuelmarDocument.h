@@ -117,6 +117,9 @@ private:
     QTimer *m_check = nullptr;   // the check after a change
     mutable std::unique_ptr<QSettings> m_settings;
 
+    // Recovered as stored although a figure disagreed: what is written from
+    // it may disagree too, and is no fault of the program.
+    Quelmar::TFigureCheck m_figures = Quelmar::TFigureCheck::Derived;
     std::unique_ptr<Quelmar::TRecoveryFile> m_recovery;
     std::optional<Quelmar::TEstimate> m_kept; // what the recovery copy holds
     std::shared_ptr<const Quelmar::TScenarioList> m_keptScenarios;

@@ -547,6 +547,9 @@ void TestDocuments::badFiles_data()
                                                             << "state.QualityDescription is \u201c\\u001B[2J\\n\u201d, but a quality of ";
     QTest::newRow("a name with a line break and an override") << "two\nlines\u202Etxt.quelmar" << writes("{}")
                                                               << "it is not a Quelmar Basic estimate";
+    QTest::newRow("a value given twice") << "twice.quelmar"
+                                         << TMakeBadFile([](TBadFile &f) { Write(f.path, QByteArray(f.good).replace("\"PT_ScopePercentage\": 80,", "\"PT_ScopePercentage\": 80,\n        \"PT_ScopePercentage\": 100,")); })
+                                         << "the value \u201cstate.PT_ScopePercentage\u201d is given twice";
     // clang-format on
 }
 
@@ -660,6 +663,41 @@ void TestDocuments::contradictingFiles_data()
     QTest::newRow("calibrated scope")
         << QStringList{"state.CalibratedScopePercentage=80"}
         << "state.CalibratedScopePercentage is 80, but the calibrated scope slider stands for 100 %";
+    // What the program cannot produce: a middle or a total changed alone with
+    // its text, an efficiency factor of another value, percentages beyond
+    // their ends in calibration, which only the solver of a simulation makes.
+    QTest::newRow("the middle alone, far")
+        << QStringList{"state.ResourcesMiddleFTE=\"99\"", "controls.ResourcesMiddleEd.text=\"99.0\""}
+        << "state.ResourcesMiddleFTE is 99 and state.PT_ResourcesTotalFTE 5.885, but no range with a whole low end gives that middle and, with the resources slider at 63, that total";
+    QTest::newRow("the middle alone, near")
+        << QStringList{"state.ResourcesMiddleFTE=\"7.3\"", "controls.ResourcesMiddleEd.text=\"7.3\""}
+        << "state.ResourcesMiddleFTE is 7.3 and state.PT_ResourcesTotalFTE 5.885, but no range with a whole low end gives that middle and, with the resources slider at 63, that total";
+    QTest::newRow("the total alone")
+        << QStringList{"state.PT_ResourcesTotalFTE=\"5.88\""}
+        << "state.ResourcesMiddleFTE is 7.25 and state.PT_ResourcesTotalFTE 5.88, but no range with a whole low end gives that middle and, with the resources slider at 63, that total";
+    QTest::newRow("the resources slider alone")
+        << QStringList{"controls.ResourcesTB.value=\"62.5\""}
+        << "state.ResourcesMiddleFTE is 7.25 and state.PT_ResourcesTotalFTE 5.885, but no range with a whole low end gives that middle and, with the resources slider at 62.5, that total";
+    QTest::newRow("the calibrated middle alone")
+        << QStringList{"state.CalibratedResourcesLowFTE=\"2\"", "state.CalibratedResourcesHiFTE=\"12.5\"",
+                       "state.CalibratedBudgetPosition=\"63\"", "state.CalibratedResourcesInFTE=\"5.885\"",
+                       "state.CalibratedResourcesMiddleFTE=\"50\""}
+        << "state.CalibratedResourcesMiddleFTE is 50 and state.CalibratedResourcesInFTE 5.885, but no range with a whole low end gives that middle and, with the calibrated resources slider at 63, that total";
+    QTest::newRow("an efficiency factor of 0.9 with its workdays")
+        << QStringList{"state.EfficiencyFactor=\"0.9\"", "state.TotalWorkdays=381", "controls.TotalWorkdaysEd.text=\"381\"",
+                       "controls.TotalWorkdaysTB.value=\"19\""}
+        << "state.EfficiencyFactor is 0.9, but the program works with 0.6 alone";
+    QTest::newRow("scope 150 % in calibration")
+        << QStringList{"controls.ScopeTB.value=\"0\"", "state.PT_ScopePercentage=150", "controls.ScopePercentageEd.text=\"150%\""}
+        << "state.PT_ScopePercentage is 150, but the scope slider stands for 100 %";
+    QTest::newRow("quality -10 % in calibration")
+        << QStringList{"controls.QualityTB.value=\"100\"", "state.PT_QualityPercentage=-10", "controls.QualityPercentageEd.text=\"-10%\"",
+                       "state.QualityDescription=\"Unknown\"", "controls.QualityQualityEd.text=\"Unknown\""}
+        << "state.PT_QualityPercentage is -10, but the quality slider stands for 0 %";
+    QTest::newRow("calibrated quality -10 %")
+        << QStringList{"state.CalibratedQualityPosition=\"100\"", "state.CalibratedQualityPercentage=-10",
+                       "state.CalibratedQualityDescription=\"Unknown\""}
+        << "state.CalibratedQualityPercentage is -10, but the calibrated quality slider stands for 0 %";
     // clang-format on
 }
 
@@ -712,6 +750,8 @@ void TestDocuments::oddStatesOfTheProgramOpen_data()
     QTest::newRow("the slider reads a low end above the high end from its edit") << "refused range read";
     QTest::newRow("a slider between whole steps") << "fractional sliders";
     QTest::newRow("the quality held at its limit in simulation") << "quality limit";
+    QTest::newRow("a range typed after the slider read another") << "range typed after a reading";
+    QTest::newRow("a move the slider cannot read") << "failed reading";
 }
 
 void TestDocuments::oddStatesOfTheProgramOpen()
@@ -755,6 +795,27 @@ void TestDocuments::oddStatesOfTheProgramOpen()
             a.simulate(fm.TimeLockCB, fm.QualityLockCB);
             a.move(fm.TimeTb, 50);
             QCOMPARE(a.state().PT_QualityPercentage, 0);
+        } else if (state == QLatin1String("range typed after a reading")) {
+            TProgram::typeAndTab(fm.ResourcesHighEd, QStringLiteral("198"));
+            a.move(fm.ResourcesTB, 40);
+            TProgram::typeAndTab(fm.ResourcesLowEd, QStringLiteral("2"));
+            TProgram::typeAndTab(fm.ResourcesHighEd, QStringLiteral("12.5"));
+            QCOMPARE(a.state().ResourcesMiddleFTE, 99.0f);
+            QCOMPARE(a.state().PT_ResourcesTotalFTE, 118.8f);
+        } else if (state == QLatin1String("failed reading")) {
+            TProgram::typeAndTab(fm.ResourcesLowEd, QStringLiteral("abc"));
+            QTRY_VERIFY(!closer.seen.isEmpty());
+            QTRY_VERIFY(fm.isActiveWindow());
+            fm.ScopeTB->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(fm.isActiveWindow());
+            const qsizetype boxes = closer.seen.size();
+            a.move(fm.ResourcesTB, 40);
+            QCOMPARE(closer.seen.size(), boxes + 1);
+            QCOMPARE(fm.ResourcesTB->Value(), 0.0f);
+            QTRY_VERIFY(fm.isActiveWindow());
+            TProgram::typeAndTab(fm.ResourcesLowEd, QStringLiteral("3"));
+            QCOMPARE(closer.seen.size(), boxes + 1);
+            QCOMPARE(a.state().ResourcesLowFTE, 3.0f);
         }
         QVERIFY(Doc(a).SaveTo(file));
         saved = Picture(fm);

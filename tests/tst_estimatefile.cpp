@@ -8,9 +8,13 @@
 #include "QuelmarRecovery.h"
 #include "QuelmarScenarios.h"
 
+#include "QuelmarMappings.h"
+#include "QuelmarNumbers.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 using namespace Quelmar;
 
@@ -195,6 +200,17 @@ private slots:
     void refusesScenarios();
     void recoveryCopyKeepsScenarios();
     void noFileBeyondTheLimit();
+    void namesItsWriter();
+    void refusesMembersNamedTwice_data();
+    void refusesMembersNamedTwice();
+    void version10FileHoldsNoScenarios();
+    void oneRange_data();
+    void oneRange();
+    void oneRangeForEveryRangeTheSliderReads();
+    void figuresOnlyTheSolverProduces_data();
+    void figuresOnlyTheSolverProduces();
+    void writerFaultLoggedOnceInARelease();
+    void writerFaultEndsADebugBuild();
 };
 
 void TestEstimateFile::exactNumbers_data()
@@ -590,7 +606,7 @@ void TestEstimateFile::keepsScenarios()
     const QJsonObject root = QJsonDocument::fromJson(bytes).object();
     if (count == 0) {
         QCOMPARE(bytes, EstimateToJson(Sample()));
-        QCOMPARE(root.keys(), (QStringList{"controls", "format", "locale", "state", "version"}));
+        QCOMPARE(root.keys(), (QStringList{"controls", "format", "locale", "state", "version", "writer"}));
         QCOMPARE(root[QStringLiteral("version")].toString(), QStringLiteral("1.0"));
     } else {
         QCOMPARE(root[QStringLiteral("version")].toString(), QStringLiteral("1.1"));
@@ -720,6 +736,339 @@ void TestEstimateFile::noFileBeyondTheLimit()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+// Every file names its writer, the program with the version of its build;
+// a reader skips the member, whatever it says. A 1.0 file is the one this
+// program always wrote, with that one line more.
+void TestEstimateFile::namesItsWriter()
+{
+    const QByteArray json = EstimateToJson(Sample());
+    QJsonObject root = QJsonDocument::fromJson(json).object();
+    QCOMPARE(root[QLatin1String(kWriterMember)].toString(), QStringLiteral("Quelmar Basic " QUELMAR_PROJECT_VERSION));
+    QCOMPARE(WriterName(), QStringLiteral("Quelmar Basic " QUELMAR_PROJECT_VERSION));
+    root.remove(QLatin1String(kWriterMember));
+    const QByteArray before = QJsonDocument(root).toJson();
+    QCOMPARE(json, QByteArray(before).replace("    \"version\": \"1.0\"\n", "    \"version\": \"1.0\",\n    \"writer\": \"Quelmar Basic " QUELMAR_PROJECT_VERSION "\"\n"));
+    QVERIFY(SameEstimate(EstimateFromJson(before), Sample()));
+    for (const QJsonValue &writer : {QJsonValue(QStringLiteral("Quelmar Basic 7.3 (a later one)")), QJsonValue(12)})
+        QVERIFY(SameEstimate(EstimateFromJson(::Changed(json, QLatin1String(kWriterMember), writer)), Sample()));
+}
+
+void TestEstimateFile::refusesMembersNamedTwice_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("message"); // empty: the file opens
+    const QByteArray good = EstimateToJson(Sample());
+    const auto replaced = [&good](const char *from, const QByteArray &to) {
+        const QByteArray changed = QByteArray(good).replace(from, to);
+        if (changed == good)
+            qFatal("no \"%s\" in the sample's file", from);
+        return changed;
+    };
+    const QByteArray scope = "\"PT_ScopePercentage\": 100,";
+    QTest::newRow("the old value left behind") << replaced(scope, scope + "\n        \"PT_ScopePercentage\": 80,")
+                                               << "the value \u201cstate.PT_ScopePercentage\u201d is given twice";
+    QTest::newRow("the name written with an escape") << replaced(scope, scope + "\n        \"P\\u0054_Scope\\u0050ercentage\": 100,")
+                                                     << "the value \u201cstate.PT_ScopePercentage\u201d is given twice";
+    QTest::newRow("the same value twice") << replaced(scope, scope + scope) << "the value \u201cstate.PT_ScopePercentage\u201d is given twice";
+    QTest::newRow("at the top") << replaced("\"version\": \"1.0\"", "\"version\": \"1.0\", \"version\": \"1.0\"")
+                                << "the value \u201cversion\u201d is given twice";
+    QTest::newRow("a control's member") << replaced("\"checked\": false", "\"checked\": true, \"checked\": false")
+                                        << "the value \u201ccontrols.QualityLockCB.checked\u201d is given twice";
+    QTest::newRow("in a member a later version adds") << replaced("\"version\"", "\"later\": [0, {\"a\": 1, \"b\": {}, \"a\": 2}], \"version\"")
+                                                      << "the value \u201clater[1].a\u201d is given twice";
+    QTest::newRow("a name with a line break") << replaced("\"version\"", "\"x\\ny\": 1, \"x\\ny\": 2, \"version\"")
+                                              << "the value \u201cx\\ny\u201d is given twice";
+    const TScenarioList two = Scenarios(2);
+    QTest::newRow("in a kept scenario") << QByteArray(EstimateToJson(Sample(), {}, &two)).replace("\"name\": \"More people\",", "\"name\": \"More people\", \"name\": \"Less\",")
+                                        << "Scenario 2: the value \u201cname\u201d is given twice";
+    // Names and texts that only look alike.
+    QTest::newRow("one name in two objects") << replaced("\"version\"", "\"later\": {\"a\": {\"a\": 1}, \"b\": [{\"a\": 1}, {\"a\": 1}]}, \"version\"") << "";
+    QTest::newRow("a name in a text") << replaced("\"version\"", "\"note\": \"\\\"version\\\": {[,\\\\\", \"version\"") << "";
+    QTest::newRow("names that differ in case") << replaced("\"version\"", "\"Version\": 1, \"version\"") << "";
+    // What a hostile hand may write: many names, deep lists.
+    QByteArray many = "\"later\": {";
+    for (int i = 0; i < 100000; ++i)
+        many += "\"n" + QByteArray::number(i) + "\": " + QByteArray::number(i) + ',';
+    QTest::newRow("100000 names") << replaced("\"version\"", many + "\"n0\": 0}, \"version\"") << "the value \u201clater.n0\u201d is given twice";
+    QTest::newRow("a deep list") << replaced("\"version\"", "\"later\": " + QByteArray(1000, '[') + "{\"a\": 1, \"a\": 1}" + QByteArray(1000, ']') + ", \"version\"")
+                                 << "the value \u201clater[0]";
+    QTest::newRow("a list deeper than JSON reads") << replaced("\"version\"", "\"later\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + ", \"version\"")
+                                                   << "it is not valid JSON: too deeply nested document";
+}
+
+// A hand edit that left the old value behind is refused, wherever it is: the
+// parser would take the last one without a word.
+void TestEstimateFile::refusesMembersNamedTwice()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, message);
+    TScenarioList scenarios;
+    QString refusal;
+    try {
+        EstimateFromJson(json, nullptr, &scenarios);
+    } catch (const EEstimateFileError &error) {
+        refusal = error.message();
+    }
+    if (message.isEmpty())
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+    else
+        QVERIFY2(refusal.startsWith(message), qPrintable(refusal));
+}
+
+// Scenarios came with version 1.1: a 1.0 file opens with none, whatever it
+// carries, good or bad.
+void TestEstimateFile::version10FileHoldsNoScenarios()
+{
+    const TScenarioList two = Scenarios(2);
+    for (const QByteArray &carried : {EstimateToJson(Sample(), {}, &two), ScenarioChanged(1, QStringLiteral("state.PT_ScopePercentage"), 80),
+                                      WithScenarios(QStringLiteral("none"))}) {
+        const QByteArray json = ::Changed(carried, QStringLiteral("version"), QStringLiteral("1.0"));
+        TScenarioList scenarios = Scenarios(3);
+        QVERIFY(SameEstimate(EstimateFromJson(json, nullptr, &scenarios), Sample()));
+        QVERIFY(scenarios.IsEmpty());
+        QTemporaryDir dir;
+        scenarios = Scenarios(3);
+        QVERIFY(SameEstimate(ReadEstimateFile(WriteBytes(dir, json), nullptr, nullptr, &scenarios), Sample()));
+        QVERIFY(scenarios.IsEmpty());
+    }
+}
+
+void TestEstimateFile::oneRange_data()
+{
+    QTest::addColumn<float>("middle");
+    QTest::addColumn<float>("total");
+    QTest::addColumn<float>("slider");
+    QTest::addColumn<bool>("fromOneRange");
+    QTest::newRow("0 to 30 at the top") << 15.0f << 30.0f << 0.0f << true;
+    QTest::newRow("2 to 12.5 at 63") << 7.25f << 5.885f << 63.0f << true;
+    QTest::newRow("2 to 12.5 at 62.6, the same step") << 7.25f << 5.885f << 62.6f << true;
+    QTest::newRow("2 to 12.5 at 62.5, the next step") << 7.25f << 5.885f << 62.5f << false; // 37.5 rounds to 38
+    QTest::newRow("the middle 99") << 99.0f << 5.885f << 63.0f << false;
+    QTest::newRow("the middle 7.3") << 7.3f << 5.885f << 63.0f << false;
+    QTest::newRow("the total 5.88") << 7.25f << 5.88f << 63.0f << false;
+    QTest::newRow("the total a unit in the last place up") << 7.25f << std::nextafter(5.885f, 6.0f) << 63.0f << false;
+    QTest::newRow("a low end above the high end") << 99.0f << 30.0f << 0.0f << true; // 168 to 30
+    QTest::newRow("no whole low end") << 15.3f << 30.0f << 0.0f << false;
+    QTest::newRow("the middle step") << 7.25f << 7.25f << 50.0f << true;
+    QTest::newRow("the middle step, another total") << 7.25f << 7.3f << 50.0f << false;
+    QTest::newRow("an infinite high end") << kInfF << kInfF << 30.0f << true;
+    QTest::newRow("an infinite high end at the bottom") << kInfF << FloatBits(0xffc00000u) << 100.0f << true;
+    QTest::newRow("an infinite high end, a finite total") << kInfF << 5.0f << 30.0f << false;
+    QTest::newRow("a high end of minus infinity") << -kInfF << -kInfF << 0.0f << true;
+    QTest::newRow("a middle not a number") << FloatBits(0xffc00000u) << 5.0f << 30.0f << false;
+    QTest::newRow("a total not a number") << 7.25f << FloatBits(0xffc00000u) << 63.0f << false;
+    QTest::newRow("an infinite total") << 7.25f << kInfF << 63.0f << false;
+}
+
+void TestEstimateFile::oneRange()
+{
+    QFETCH(float, middle);
+    QFETCH(float, total);
+    QFETCH(float, slider);
+    QFETCH(bool, fromOneRange);
+    QCOMPARE(FromOneRange(middle, total, slider), fromOneRange);
+}
+
+// Whatever range the slider reads, at whatever value: the pair it writes
+// passes. Ranges of what users type, the ends of 64 bits and of single
+// precision, negative ones, and ends far apart in magnitude.
+void TestEstimateFile::oneRangeForEveryRangeTheSliderReads()
+{
+    std::mt19937_64 random(30);
+    const auto pick = [&](std::uint64_t n) { return std::uint64_t(random() % n); };
+    const auto anyFloat = [&] {
+        float value = 0;
+        do
+            value = FloatBits(std::uint32_t(random()));
+        while (!std::isfinite(value));
+        return value;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        float low = 0;
+        switch (pick(4)) {
+        case 0:
+            low = float(std::int64_t(pick(201)) - 100);
+            break;
+        case 1:
+            low = float(Round(double(anyFloat())));
+            break;
+        case 2:
+            low = float(Round(std::ldexp(double(pick(1u << 24)), int(pick(60))))) * (pick(2) ? 1.0f : -1.0f);
+            break;
+        default:
+            low = -0x1p63f;
+            break;
+        }
+        float high = 0;
+        switch (pick(4)) {
+        case 0:
+            high = float(double(std::int64_t(pick(20001)) - 10000) / 10.0);
+            break;
+        case 1:
+            high = anyFloat();
+            break;
+        case 2:
+            high = low + float(pick(1000)) / 8.0f;
+            break;
+        default:
+            high = std::nextafter(std::ldexp(1.0f, int(pick(250)) - 125), 0.0f);
+            break;
+        }
+        const float slider = pick(3) == 0 ? float(pick(201)) / 2.0f : float(pick(1u << 24)) / float(1u << 24) * 100.0f;
+        const float middle = ResourcesMiddle(low, high);
+        const float total = ResourcesTotalFromSlider(low, high, slider, 0, 100);
+        QVERIFY2(FromOneRange(middle, total, slider),
+                 qPrintable(QStringLiteral("%1 to %2 at %3: %4 and %5").arg(ExactNumber(low), ExactNumber(high), ExactNumber(slider), ExactNumber(middle), ExactNumber(total))));
+    }
+}
+
+void TestEstimateFile::figuresOnlyTheSolverProduces_data()
+{
+    QTest::addColumn<std::function<void(TEstimate &)>>("edit");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an efficiency factor of 0.9") << std::function<void(TEstimate &)>([](TEstimate &e) {
+        // Every figure after it as 0.9 makes it: 2511 workdays grow the scale to 4000.
+        TEstimationState &s = e.state;
+        s.EfficiencyFactor = 0.9f;
+        s.TotalWorkdays = TotalWorkdaysFor(s.PT_ProjectDuration, s.PT_ResourcesTotalFTE, 0.9f);
+        s.TotalWorkdaysHigh = 4000;
+        e.controls.TotalWorkdaysEd = IntToStr(s.TotalWorkdays);
+        e.controls.TotalWorkdaysHighLb = IntToStr(s.TotalWorkdaysHigh);
+        e.controls.TotalWorkdaysTB = SliderClamp(WorkdaysBarValue(s.TotalWorkdays, s.TotalWorkdaysHigh, 0, 100), 0, 100);
+    }) << "state.EfficiencyFactor is 0.9, but the program works with 0.6 alone";
+    QTest::newRow("scope 150 % in calibration") << std::function<void(TEstimate &)>([](TEstimate &e) {
+        e.state.PT_ScopePercentage = 150;
+        e.controls.ScopePercentageEd = QStringLiteral("150%");
+    }) << "state.PT_ScopePercentage is 150, but the scope slider stands for 100 %";
+    QTest::newRow("quality -10 % in calibration") << std::function<void(TEstimate &)>([](TEstimate &e) {
+        e.controls.QualityTB.value = 100;
+        e.state.PT_QualityPercentage = -10;
+        e.state.QualityDescription = e.controls.QualityQualityEd = QStringLiteral("Unknown");
+        e.controls.QualityPercentageEd = QStringLiteral("-10%");
+    }) << "state.PT_QualityPercentage is -10, but the quality slider stands for 0 %";
+    QTest::newRow("calibrated scope 150 %") << std::function<void(TEstimate &)>([](TEstimate &e) {
+        e.state.CalibratedScopePercentage = 150;
+    }) << "state.CalibratedScopePercentage is 150, but the calibrated scope slider stands for 100 %";
+    QTest::newRow("calibrated quality -10 %") << std::function<void(TEstimate &)>([](TEstimate &e) {
+        e.state.CalibratedQualityPosition = 100;
+        e.state.CalibratedQualityPercentage = -10;
+        e.state.CalibratedQualityDescription = QStringLiteral("Unknown");
+    }) << "state.CalibratedQualityPercentage is -10, but the calibrated quality slider stands for 0 %";
+    QTest::newRow("the middle alone") << std::function<void(TEstimate &)>([](TEstimate &e) {
+        e.state.ResourcesMiddleFTE = 15.3f;
+        e.controls.ResourcesMiddleEd = QStringLiteral("15.3");
+    }) << "state.ResourcesMiddleFTE is 15.3 and state.PT_ResourcesTotalFTE 30, but no range with a whole low end gives that middle and, with the resources slider at 0, that total";
+    // Calibrated with 2 to 12.5 FTE at 63: 5.885 FTE, the middle 7.25.
+    const auto calibrated = [](TEstimationState &s) {
+        s.CalibratedResourcesLowFTE = 2;
+        s.CalibratedResourcesHiFTE = 12.5f;
+        s.CalibratedBudgetPosition = 63;
+        s.CalibratedResourcesInFTE = 5.885f;
+    };
+    QTest::newRow("the calibrated middle alone") << std::function<void(TEstimate &)>([calibrated](TEstimate &e) {
+        calibrated(e.state);
+        e.state.CalibratedResourcesMiddleFTE = 50;
+    }) << "state.CalibratedResourcesMiddleFTE is 50 and state.CalibratedResourcesInFTE 5.885, but no range with a whole low end gives that middle and, with the calibrated resources slider at 63, that total";
+    QTest::newRow("the calibrated total alone") << std::function<void(TEstimate &)>([calibrated](TEstimate &e) {
+        calibrated(e.state);
+        e.state.CalibratedResourcesMiddleFTE = 7.25f;
+        e.state.CalibratedResourcesInFTE = 5.88f;
+    }) << "state.CalibratedResourcesMiddleFTE is 7.25 and state.CalibratedResourcesInFTE 5.88, but no range with a whole low end gives that middle and, with the calibrated resources slider at 63, that total";
+}
+
+// What only the solver of a simulation produces, or nothing does, refused in
+// calibration and in its snapshot.
+void TestEstimateFile::figuresOnlyTheSolverProduces()
+{
+    QFETCH(std::function<void(TEstimate &)>, edit);
+    QFETCH(QString, message);
+    TEstimate e = Sample();
+    edit(e);
+    QCOMPARE(Contradiction(e), message);
+    QCOMPARE(Refusal(EstimateToJson(e)), QString()); // the parser alone takes it
+}
+
+namespace {
+
+// Counts the program's reports of a fault of its own.
+int g_faultsLogged = 0;
+QtMessageHandler g_nextHandler = nullptr;
+void CountFaults(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg && message.contains(QLatin1String("found a fault of its own")))
+        ++g_faultsLogged;
+    else
+        g_nextHandler(type, context, message);
+}
+
+TEstimate Contradicting()
+{
+    TEstimate e = Sample();
+    e.state.PT_ScopePercentage = 80;
+    return e;
+}
+
+} // namespace
+
+// A release writes a file whose figures disagree all the same (work is never
+// refused a save) and logs the fault once a run; an estimate recovered as it
+// was stored may disagree without a word.
+void TestEstimateFile::writerFaultLoggedOnceInARelease()
+{
+    const bool fatal = ProgramFaultsAreFatal();
+    SetProgramFaultsFatal(false);
+    g_faultsLogged = 0;
+    g_nextHandler = qInstallMessageHandler(CountFaults);
+    QTemporaryDir dir;
+    const QString recovered = dir.filePath(QStringLiteral("recovered.quelmar"));
+    WriteEstimateFile(recovered, Contradicting(), nullptr, {}, nullptr, TFigureCheck::AsRecovered);
+    const int afterRecovered = g_faultsLogged;
+    const QString path = dir.filePath(QStringLiteral("plan.quelmar"));
+    WriteEstimateFile(path, Contradicting());
+    TScenarioList withBadOne = Scenarios(1);
+    withBadOne.Keep(QStringLiteral("Bad"), Contradicting());
+    WriteEstimateFile(dir.filePath(QStringLiteral("scenarios.quelmar")), Sample(), nullptr, {}, &withBadOne);
+    qInstallMessageHandler(g_nextHandler);
+    SetProgramFaultsFatal(fatal);
+    QCOMPARE(afterRecovered, 0);
+    QCOMPARE(g_faultsLogged, 1);
+    for (const QString &written : {recovered, path}) {
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), EstimateToJson(Contradicting()));
+    }
+    QString disagreement;
+    QVERIFY(SameEstimate(ReadEstimateFile(path, nullptr, nullptr, nullptr, &disagreement), Contradicting()));
+    QCOMPARE(disagreement, QStringLiteral("state.PT_ScopePercentage is 80, but the scope slider stands for 100 %"));
+}
+
+// A debug or sanitized build (the test command's) ends at such a write, so
+// that no test passes over it; the file is written first.
+void TestEstimateFile::writerFaultEndsADebugBuild()
+{
+    if (!ProgramFaultsAreFatal())
+        QSKIP("a release logs the fault and goes on");
+    if (const QString path = qEnvironmentVariable("QUELMAR_WRITE_A_FAULT"); !path.isEmpty()) {
+        WriteEstimateFile(path, Contradicting());
+        QFAIL("the program went on");
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.quelmar"));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUELMAR_WRITE_A_FAULT"), path);
+    environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("writerFaultEndsADebugBuild")});
+    QVERIFY(child.waitForFinished(60000));
+    const QString said = QString::fromUtf8(child.readAll());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(said.contains(QStringLiteral("Quelmar Basic " QUELMAR_PROJECT_VERSION " found a fault of its own: the file \u201c%1\u201d it wrote will not open: state.PT_ScopePercentage is 80, but the scope slider stands for 100 %").arg(path)),
+             qPrintable(said));
+    QVERIFY(QFileInfo::exists(path));
 }
 
 QTEST_MAIN(TestEstimateFile)

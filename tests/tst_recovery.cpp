@@ -128,6 +128,8 @@ private slots:
     void offered();
     void damagedCopy_data();
     void damagedCopy();
+    void disagreeingCopy_data();
+    void disagreeingCopy();
     void readOnlyDataFolder();
     void ownerOnly_data();
     void ownerOnly();
@@ -141,7 +143,8 @@ private slots:
 private:
     QString path(const QString &name) const { return m_files->filePath(name); }
     // A copy as a window that no longer runs left it: no lock beside it.
-    static void LeaveCopy(const QString &name, const Quelmar::TRecoveryCopy &copy);
+    static void LeaveCopy(const QString &name, const Quelmar::TRecoveryCopy &copy,
+                          Quelmar::TFigureCheck figures = Quelmar::TFigureCheck::Derived);
 
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_data;
@@ -167,10 +170,10 @@ void TestRecovery::init()
     QCOMPARE(Quelmar::RecoveryFolder(), m_data->filePath(QStringLiteral("QuelmarBasic/recovery")));
 }
 
-void TestRecovery::LeaveCopy(const QString &name, const Quelmar::TRecoveryCopy &copy)
+void TestRecovery::LeaveCopy(const QString &name, const Quelmar::TRecoveryCopy &copy, Quelmar::TFigureCheck figures)
 {
     QVERIFY(QDir().mkpath(Quelmar::RecoveryFolder()));
-    Quelmar::WriteRecoveryCopy(QDir(Quelmar::RecoveryFolder()).filePath(name), copy);
+    Quelmar::WriteRecoveryCopy(QDir(Quelmar::RecoveryFolder()).filePath(name), copy, figures);
 }
 
 void TestRecovery::copyFollowsChanges_data()
@@ -419,6 +422,68 @@ void TestRecovery::damagedCopy()
     QVERIFY(Copies().isEmpty());
     QCOMPARE(Read(bad + QStringLiteral(".damaged")), bytes);
     QVERIFY(!Doc(p).OfferRecovery());
+    QCOMPARE(closer.seen.size(), 1);
+}
+
+void TestRecovery::disagreeingCopy_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("recovered as stored") << "Recover";
+    QTest::newRow("discarded") << "Discard";
+}
+
+// A copy whose figures disagree (a fault of the program that wrote it, or a
+// check that this version made stricter) is not set aside: the question says
+// which figure disagrees, and the copy comes back as it was stored or goes.
+void TestRecovery::disagreeingCopy()
+{
+    QFETCH(QString, answer);
+    Quelmar::TEstimate stored;
+    {
+        TProgram lost;
+        lost.move(lost.main->ScopeTB, 30);
+        stored = lost.main->Capture();
+    }
+    stored.state.PT_ScopePercentage = 200;
+    stored.controls.ScopePercentageEd = QStringLiteral("200%");
+    LeaveCopy(QStringLiteral("left.quelmar"), {stored, {}, {}, QDateTime(QDate(2024, 3, 1), QTime(14, 5)), {}},
+              Quelmar::TFigureCheck::AsRecovered);
+
+    TBoxCloser closer;
+    closer.answerText = answer;
+    TProgram p;
+    const QStringList startUp = Picture(*p.main);
+    QCOMPARE(Doc(p).OfferRecovery(), answer == QLatin1String("Recover"));
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(closer.seen[0].text, QStringLiteral("Recover the changes that were not saved on %1? They come back as they "
+                                                 "were stored, although one figure in them disagrees with the others: "
+                                                 "state.PT_ScopePercentage is 200, but the scope slider stands for 70 %.")
+                                      .arg(QLocale().toString(QDateTime(QDate(2024, 3, 1), QTime(14, 5)), QLocale::ShortFormat)));
+    QCOMPARE(closer.seen[0].icon, QMessageBox::Warning);
+    QVERIFY(!QFileInfo::exists(QDir(Quelmar::RecoveryFolder()).filePath(QStringLiteral("left.quelmar.damaged"))));
+    if (answer == QLatin1String("Discard")) {
+        QCOMPARE(FirstDifference(startUp, Picture(*p.main)), QString());
+        QVERIFY(Copies().isEmpty());
+        return;
+    }
+    QVERIFY(Quelmar::SameEstimate(p.main->Capture(), stored));
+    QVERIFY(p.main->isWindowModified());
+    // Kept and saved as it is: what it carries is no fault of this program.
+    p.move(p.main->QualityTB, 30);
+    const auto kept = [] {
+        QString disagreement;
+        return Quelmar::ReadRecoveryCopy(OnlyCopy(), &disagreement).estimate;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(Quelmar::SameEstimate(kept(), p.main->Capture()), kWithinMs);
+    const QString saved = path(QStringLiteral("saved.quelmar"));
+    QVERIFY(Doc(p).SaveTo(saved));
+    QString disagreement;
+    QVERIFY(Quelmar::SameEstimate(Quelmar::ReadEstimateFile(saved, nullptr, nullptr, nullptr, &disagreement), p.main->Capture()));
+    QCOMPARE(disagreement, QStringLiteral("state.PT_ScopePercentage is 200, but the scope slider stands for 70 %"));
+    // A move of the scope slider takes the scope from it again.
+    p.move(p.main->ScopeTB, 40);
+    QVERIFY(Doc(p).SaveTo(saved));
+    QVERIFY(Quelmar::SameEstimate(Quelmar::ReadEstimateFile(saved), p.main->Capture()));
     QCOMPARE(closer.seen.size(), 1);
 }
 

@@ -1,4 +1,5 @@
 // The resources slider, the range edits and their checks.
+#include "QuelmarEstimateCheck.h"
 #include "QuelmarTestSupport.h"
 
 #include <QtTest>
@@ -37,6 +38,8 @@ private slots:
     void notANumber_data();
     void notANumber();
     void badLowTextFailsEverySliderMove();
+    void failedMoveLeavesTheThumb_data();
+    void failedMoveLeavesTheThumb();
     void commaLocale();
 };
 
@@ -221,6 +224,39 @@ void TestResources::badLowTextFailsEverySliderMove()
     QCOMPARE(fm.ResourcesHighEd->text(), QStringLiteral("30.0"));
     QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("15.0"));
     QCOMPARE(closer.seen.size(), 2);
+}
+
+void TestResources::failedMoveLeavesTheThumb_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("set by an assistive tool") << "set";
+    QTest::newRow("dragged") << "drag";
+    QTest::newRow("a key") << "key";
+}
+
+// A move the slider cannot read changes nothing, the thumb included: it
+// stays where the total it shows was read, so that the two never part.
+void TestResources::failedMoveLeavesTheThumb()
+{
+    QFETCH(QString, way);
+    TProgram program;
+    TQuelmarMainFm &fm = *program.main;
+    program.move(fm.ResourcesTB, 37.3f);
+    fm.ResourcesLowEd->setText(QStringLiteral("abc"));
+    TBoxCloser closer;
+    if (way == QLatin1String("set")) {
+        QVERIFY(!fm.ResourcesTB->UserSetValue(60));
+    } else if (way == QLatin1String("drag")) {
+        DragThumb(fm.ResourcesTB, {5, 5, 5});
+    } else {
+        fm.ResourcesTB->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fm.ResourcesTB, Qt::Key_PageDown);
+    }
+    QTRY_COMPARE(closer.seen.size(), 1);
+    QCOMPARE(closer.seen[0].text, QStringLiteral("'abc' is not a valid floating point value."));
+    QCOMPARE(fm.ResourcesTB->Value(), 37.3f);
+    QCOMPARE(fm.ResourcesTotalFTEEd->text(), QStringLiteral("18.9"));
+    QCOMPARE(Quelmar::Contradiction(fm.Capture()), QString());
 }
 
 void TestResources::commaLocale()

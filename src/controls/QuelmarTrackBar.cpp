@@ -58,6 +58,7 @@ void TTrackBar::SetValue(float value)
     value = SliderClamp(value, m_min, m_max);
     if (value == m_value)
         return;
+    m_previous = m_value;
     m_value = value;
     update();
     // Assistive technologies hear of the new value once the handler has worked

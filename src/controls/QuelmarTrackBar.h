@@ -54,6 +54,9 @@ public:
     // The value of a stored estimate, taken over bit for bit (a zero keeps its
     // sign) and without a change event.
     void SetValueAtLoad(float value);
+    // The value that the last real change replaced: in the change event, the
+    // value before it.
+    float PreviousValue() const { return m_previous; }
     void SetMin(float min);
     void SetMax(float max);
     void SetOrientation(Qt::Orientation orientation);
@@ -166,6 +169,7 @@ private:
     float m_min = 0.0f;
     float m_max = 100.0f;
     float m_value = 0.0f;
+    float m_previous = 0.0f;
     std::optional<float> m_mark;
     Qt::Orientation m_orientation = Qt::Vertical;
 

@@ -2,9 +2,12 @@
 
 #include "QuelmarErrors.h"
 #include "QuelmarMappings.h"
+#include "QuelmarNumbers.h"
 #include "QuelmarText.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -100,13 +103,21 @@ QString CheckTimeSlider(const TTime &t)
              Day(standsFor), t.endName, Day(t.end));
 }
 
+// Who set a percentage last: in calibration its slider always does; in
+// simulation the solver may have, and put the slider where the percentage
+// puts it (at an end for one beyond 0 to 100).
+enum class TSetBy { Slider,
+                    SliderOrSolver };
+
 // A percentage is the one its slider stands for, or the slider stands where
-// the percentage puts it.
+// the solver's percentage puts it.
 QString CheckPercentage(const QString &name, std::int32_t percentage, float slider, const QString &sliderWords,
-                        std::int32_t (*fromSlider)(float, float))
+                        std::int32_t (*fromSlider)(float, float), TSetBy setBy)
 {
     const std::int32_t standsFor = fromSlider(slider, kMax);
-    if (percentage == standsFor || slider == SliderClamp(SliderValueForPercentage(percentage, kMin, kMax), kMin, kMax))
+    if (percentage == standsFor
+        || (setBy == TSetBy::SliderOrSolver
+            && slider == SliderClamp(SliderValueForPercentage(percentage, kMin, kMax), kMin, kMax)))
         return {};
     return QStringLiteral("%1 is %2, but %3 stands for %4 %").arg(name, IntToStr(percentage), sliderWords, IntToStr(standsFor));
 }
@@ -145,6 +156,101 @@ QString CheckRefusedRange(const TRange &r)
              Number(r.slider), Number(standsFor));
 }
 
+// The finite floats in the order of their values as whole numbers, for a
+// search over them: -n is the float of the bits n with the sign set.
+constexpr std::int64_t kMostFinite = 0x7f7fffff;
+
+float FloatOfOrder(std::int64_t order)
+{
+    return std::bit_cast<float>(order < 0 ? std::uint32_t(-order) | 0x80000000u : std::uint32_t(order));
+}
+
+// The least order from `from` to `to` at which below is false, to + 1 when it
+// never is; below is true up to some order and false from there on.
+template <typename F>
+std::int64_t FirstNotBelow(std::int64_t from, std::int64_t to, F below)
+{
+    while (from <= to) {
+        const std::int64_t middle = from + (to - from) / 2;
+        if (below(middle))
+            from = middle + 1;
+        else
+            to = middle - 1;
+    }
+    return from;
+}
+
+// Whether a high end gives the middle and, at the slider's value, the total,
+// with this low end: the middle rises with the high end, and so does the
+// total at any step, so a search finds the high ends of the middle and, among
+// them, the one of the total.
+bool HighEndGivesBoth(float low, float middle, float total, float slider)
+{
+    const auto middleOf = [&](std::int64_t high) { return ResourcesMiddle(low, FloatOfOrder(high)); };
+    const std::int64_t first = FirstNotBelow(-kMostFinite, kMostFinite, [&](std::int64_t h) { return middleOf(h) < middle; });
+    const std::int64_t last = FirstNotBelow(first, kMostFinite, [&](std::int64_t h) { return middleOf(h) <= middle; }) - 1;
+    if (first > last)
+        return false;
+    const auto totalOf = [&](std::int64_t high) { return ResourcesTotalFromSlider(low, FloatOfOrder(high), slider, kMin, kMax); };
+    const std::int64_t high = FirstNotBelow(first, last, [&](std::int64_t h) { return totalOf(h) < total; });
+    return high <= last && totalOf(high) == total;
+}
+
+} // namespace
+
+bool FromOneRange(float middle, float total, float slider)
+{
+    const std::int64_t step = Round(double(kMax) - double(slider));
+    if (std::isinf(middle)) // the high end is that infinity; at step 0 its product with 0 is NaN
+        return step == 0 ? std::isnan(total) : total == middle;
+    if (!std::isfinite(middle) || !std::isfinite(total))
+        return false;
+    // At the middle step the total is the middle, but for the rounding of
+    // ends far apart in magnitude, which may part them by one unit in the
+    // last place.
+    if (step == 50)
+        return total == middle || total == std::nextafter(middle, total);
+    // Middle = (low + high) / 2 and total = low + (high - low) * a, a = step /
+    // 100, give the low end but for the rounding of the two figures and of
+    // the arithmetic: whole numbers within that reach of it are tried.
+    const double a = double(step) / 100.0;
+    const double lowEnd = (double(total) - 2.0 * a * double(middle)) / (1.0 - 2.0 * a);
+    const auto ulp = [](float x) { return double(std::nextafter(std::fabs(x), std::numeric_limits<float>::infinity())) - std::fabs(x); };
+    const double reach = 4.0 * (ulp(middle) + ulp(total) + 0x1p-40 * (std::fabs(lowEnd) + std::fabs(middle) + std::fabs(total)))
+            / std::fabs(1.0 - 2.0 * a)
+        + 2.0;
+    // The low end is a 64-bit integer as a single.
+    constexpr double kFarthest = 0x1p63;
+    // So many low ends to try only for tens of millions of FTE at a step
+    // beside the middle: such a pair is not checked.
+    constexpr int kMostTries = 512;
+    int tries = 0;
+    for (double whole = std::max(std::ceil(lowEnd - reach), -kFarthest) + 0.0; whole <= std::min(lowEnd + reach, kFarthest);) {
+        float low = float(whole);
+        if (double(low) < whole)
+            low = std::nextafter(low, std::numeric_limits<float>::infinity());
+        if (double(low) > lowEnd + reach)
+            break;
+        if (++tries > kMostTries || HighEndGivesBoth(low, middle, total, slider))
+            return true;
+        // Every single from 2^24 on is a whole number.
+        whole = std::max(double(low) + 1.0, double(std::nextafter(low, std::numeric_limits<float>::infinity())));
+    }
+    return false;
+}
+
+namespace {
+
+QString CheckOneRange(const QString &middleName, float middle, const QString &totalName, float total,
+                      const QString &sliderWords, float slider)
+{
+    if (FromOneRange(middle, total, slider))
+        return {};
+    return QStringLiteral("%1 is %2 and %3 %4, but no range with a whole low end gives that middle and, with %5 at "
+                          "%6, that total")
+        .arg(middleName, Number(middle), totalName, Number(total), sliderWords, Number(slider));
+}
+
 QString CheckText(const QString &valueName, const QString &value, const QString &controlName, const QString &shown,
                   const QString &expected)
 {
@@ -164,7 +270,8 @@ public:
     QString first() const
     {
         for (QString (TCheck::*part)() const : {&TCheck::locks, &TCheck::time, &TCheck::scope, &TCheck::quality,
-                                                &TCheck::resources, &TCheck::workdays, &TCheck::factor, &TCheck::snapshot}) {
+                                                &TCheck::resources, &TCheck::efficiency, &TCheck::workdays,
+                                                &TCheck::factor, &TCheck::snapshot}) {
             if (QString found = (this->*part)(); !found.isEmpty())
                 return found;
         }
@@ -219,7 +326,7 @@ private:
     QString scope() const
     {
         if (QString found = CheckPercentage(QStringLiteral("state.PT_ScopePercentage"), s.PT_ScopePercentage, c.ScopeTB.value,
-                                            QStringLiteral("the scope slider"), ScopePercentageFromSlider);
+                                            QStringLiteral("the scope slider"), ScopePercentageFromSlider, liveSetBy());
             !found.isEmpty())
             return found;
         return CheckText(QStringLiteral("state.PT_ScopePercentage"), IntToStr(s.PT_ScopePercentage),
@@ -230,7 +337,8 @@ private:
     QString quality() const
     {
         if (QString found = CheckPercentage(QStringLiteral("state.PT_QualityPercentage"), s.PT_QualityPercentage,
-                                            c.QualityTB.value, QStringLiteral("the quality slider"), QualityPercentageFromSlider);
+                                            c.QualityTB.value, QStringLiteral("the quality slider"), QualityPercentageFromSlider,
+                                            liveSetBy());
             !found.isEmpty())
             return found;
         if (QString found = CheckBand(QStringLiteral("state.QualityDescription"), s.QualityDescription, s.PT_QualityPercentage);
@@ -258,9 +366,15 @@ private:
                                       FormatFTE(s.PT_ResourcesTotalFTE, separator));
             !found.isEmpty())
             return found;
-        return CheckText(QStringLiteral("state.ResourcesMiddleFTE"), Number(s.ResourcesMiddleFTE),
-                         QStringLiteral("controls.ResourcesMiddleEd"), c.ResourcesMiddleEd,
-                         FormatFTE(s.ResourcesMiddleFTE, separator));
+        if (QString found = CheckText(QStringLiteral("state.ResourcesMiddleFTE"), Number(s.ResourcesMiddleFTE),
+                                      QStringLiteral("controls.ResourcesMiddleEd"), c.ResourcesMiddleEd,
+                                      FormatFTE(s.ResourcesMiddleFTE, separator));
+            !found.isEmpty() || !s.Calibrating)
+            return found;
+        // In simulation the solver sets the total on its own.
+        return CheckOneRange(QStringLiteral("state.ResourcesMiddleFTE"), s.ResourcesMiddleFTE,
+                             QStringLiteral("state.PT_ResourcesTotalFTE"), s.PT_ResourcesTotalFTE,
+                             QStringLiteral("the resources slider"), c.ResourcesTB.value);
     }
 
     QString workdays() const
@@ -289,6 +403,15 @@ private:
             return {};
         return QStringLiteral("controls.TotalWorkdaysTB.value is %1, but %2 of %3 workdays put the workdays bar at %4")
             .arg(Number(c.TotalWorkdaysTB), IntToStr(s.TotalWorkdays), IntToStr(s.TotalWorkdaysHigh), Number(bar));
+    }
+
+    // Set at start-up; nothing changes it.
+    QString efficiency() const
+    {
+        if (std::bit_cast<std::uint32_t>(s.EfficiencyFactor) == std::bit_cast<std::uint32_t>(kEfficiencyFactor))
+            return {};
+        return QStringLiteral("state.EfficiencyFactor is %1, but the program works with %2 alone")
+            .arg(Number(s.EfficiencyFactor), Number(kEfficiencyFactor));
     }
 
     // The factor is fixed from the snapshot at each switch into simulation;
@@ -328,24 +451,33 @@ private:
             return found;
         if (QString found = CheckPercentage(QStringLiteral("state.CalibratedScopePercentage"), s.CalibratedScopePercentage,
                                             s.CalibratedScopePosition, QStringLiteral("the calibrated scope slider"),
-                                            ScopePercentageFromSlider);
+                                            ScopePercentageFromSlider, TSetBy::Slider);
             !found.isEmpty())
             return found;
         if (QString found = CheckPercentage(QStringLiteral("state.CalibratedQualityPercentage"), s.CalibratedQualityPercentage,
                                             s.CalibratedQualityPosition, QStringLiteral("the calibrated quality slider"),
-                                            QualityPercentageFromSlider);
+                                            QualityPercentageFromSlider, TSetBy::Slider);
             !found.isEmpty())
             return found;
         if (QString found = CheckBand(QStringLiteral("state.CalibratedQualityDescription"), s.CalibratedQualityDescription,
                                       s.CalibratedQualityPercentage);
             !found.isEmpty())
             return found;
-        return CheckRefusedRange({QStringLiteral("state.CalibratedResourcesLowFTE"),
-                                  QStringLiteral("state.CalibratedResourcesHiFTE"),
-                                  QStringLiteral("state.CalibratedResourcesInFTE"),
-                                  QStringLiteral("the calibrated resources slider"), s.CalibratedResourcesLowFTE,
-                                  s.CalibratedResourcesHiFTE, s.CalibratedResourcesInFTE, s.CalibratedBudgetPosition});
+        if (QString found = CheckRefusedRange({QStringLiteral("state.CalibratedResourcesLowFTE"),
+                                               QStringLiteral("state.CalibratedResourcesHiFTE"),
+                                               QStringLiteral("state.CalibratedResourcesInFTE"),
+                                               QStringLiteral("the calibrated resources slider"), s.CalibratedResourcesLowFTE,
+                                               s.CalibratedResourcesHiFTE, s.CalibratedResourcesInFTE, s.CalibratedBudgetPosition});
+            !found.isEmpty())
+            return found;
+        return CheckOneRange(QStringLiteral("state.CalibratedResourcesMiddleFTE"), s.CalibratedResourcesMiddleFTE,
+                             QStringLiteral("state.CalibratedResourcesInFTE"), s.CalibratedResourcesInFTE,
+                             QStringLiteral("the calibrated resources slider"), s.CalibratedBudgetPosition);
     }
+
+    // The snapshot is taken in calibration, where the sliders set the
+    // percentages; in simulation the solver may set them too.
+    TSetBy liveSetBy() const { return s.Calibrating ? TSetBy::Slider : TSetBy::SliderOrSolver; }
 
     const TEstimate &e;
     const TEstimationState &s;

@@ -4,6 +4,7 @@
 #include "QuelmarEstimateCheck.h"
 #include "QuelmarSaveFile.h"
 #include "QuelmarScenarios.h"
+#include "QuelmarVersion.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -12,9 +13,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -360,6 +363,7 @@ public:
         root = m_current;
         root.insert(QStringLiteral("format"), QString::fromLatin1(kEstimateFormat));
         root.insert(QStringLiteral("version"), QStringLiteral("%1.%2").arg(kEstimateMajorVersion).arg(minorVersion));
+        root.insert(QLatin1String(kWriterMember), WriterName());
     }
 
 private:
@@ -665,6 +669,146 @@ TScenarioList ScenariosFromJson(const QJsonObject &root)
     return scenarios;
 }
 
+// The first figure of the estimate or of a kept scenario that contradicts the
+// others; empty when none does.
+QString FirstContradiction(const TEstimate &estimate, const TScenarioList &scenarios)
+{
+    if (QString contradiction = Contradiction(estimate); !contradiction.isEmpty())
+        return contradiction;
+    for (qsizetype i = 0; i < scenarios.Count(); ++i) {
+        if (const QString contradiction = Contradiction(scenarios.At(i).estimate); !contradiction.isEmpty())
+            return QStringLiteral("%1: %2").arg(ScenarioLabel(i, scenarios.At(i).name), contradiction);
+    }
+    return {};
+}
+
+// ---- Members named twice ----
+
+// Past the string that starts at i (its opening quote); a valid text ends it.
+qsizetype PastString(const QByteArray &json, qsizetype i)
+{
+    for (++i; i < json.size() && json[i] != '"'; ++i) {
+        if (json[i] == '\\')
+            ++i;
+    }
+    return i + 1;
+}
+
+// The string that starts at i as the parser reads it: escapes resolved, the
+// rest UTF-8. next gets the place past it.
+QString StringAt(const QByteArray &json, qsizetype i, qsizetype &next)
+{
+    QString text;
+    qsizetype run = ++i;
+    const auto takeRun = [&] { text += QString::fromUtf8(json.constData() + run, i - run); };
+    while (i < json.size() && json[i] != '"') {
+        if (json[i] != '\\') {
+            ++i;
+            continue;
+        }
+        takeRun();
+        const char escaped = i + 1 < json.size() ? json[i + 1] : '\\';
+        if (escaped == 'u' && i + 5 < json.size()) {
+            bool ok = false;
+            text += QChar(char16_t(json.mid(i + 2, 4).toUShort(&ok, 16)));
+            i += 6;
+        } else {
+            static const QByteArray kFrom = "bfnrt";
+            static const char kTo[] = "\b\f\n\r\t";
+            const qsizetype named = kFrom.indexOf(escaped);
+            text += QLatin1Char(named < 0 ? escaped : kTo[named]);
+            i += 2;
+        }
+        run = i;
+    }
+    takeRun();
+    next = i + 1;
+    return text;
+}
+
+// The first member that an object of the JSON text names twice, which the
+// parser would take silently, the last one winning: as the message names it,
+// empty when there is none. The text is valid JSON. One pass with the open
+// objects and lists on a stack of their own: linear in the text, whatever its
+// depth; each level keeps its own name, and a path is made only for the
+// message.
+QString RepeatedMember(const QByteArray &json)
+{
+    struct TLevel {
+        QString name;          // in the level above: a member's name, or empty
+        qsizetype item = -1;   // in the level above: a list's item, or -1
+        qsizetype items = -1;  // a list's items so far; -1 for an object
+        bool nameNext = false; // an object's next string names a member
+        QSet<QString> names;   // an object's members so far
+    };
+    QList<TLevel> open;
+    QString lastName;
+    // The member's path; one in a kept scenario is named as the scenario's
+    // other refusals are.
+    const auto message = [&](const QString &name) {
+        qsizetype first = 1;
+        QString scenario;
+        if (open.size() >= 3 && open[1].name == QLatin1String(kScenariosMember) && open[2].item >= 0) {
+            scenario = QStringLiteral("Scenario %1: ").arg(open[2].item + 1);
+            first = 3;
+        }
+        QString member;
+        for (qsizetype l = first; l < open.size(); ++l) {
+            if (open[l].item >= 0)
+                member += QStringLiteral("[%1]").arg(open[l].item);
+            else
+                member += (member.isEmpty() ? QString() : QStringLiteral(".")) + open[l].name;
+        }
+        member += (member.isEmpty() ? QString() : QStringLiteral(".")) + name;
+        return scenario + QStringLiteral("the value %1 is given twice").arg(Excerpt(member));
+    };
+    for (qsizetype i = 0; i < json.size();) {
+        const char c = json[i];
+        if (c == '{' || c == '[') {
+            TLevel level;
+            if (!open.isEmpty() && open.last().items >= 0)
+                level.item = open.last().items;
+            else if (!open.isEmpty())
+                level.name = lastName;
+            level.items = c == '[' ? 0 : -1;
+            level.nameNext = c == '{';
+            open.append(std::move(level));
+            ++i;
+        } else if (c == '}' || c == ']') {
+            if (!open.isEmpty())
+                open.removeLast();
+            ++i;
+        } else if (c == ',') {
+            if (!open.isEmpty() && open.last().items >= 0)
+                ++open.last().items;
+            else if (!open.isEmpty())
+                open.last().nameNext = true;
+            ++i;
+        } else if (c == '"' && !open.isEmpty() && open.last().nameNext) {
+            TLevel &object = open.last();
+            lastName = StringAt(json, i, i);
+            object.nameNext = false;
+            if (object.names.contains(lastName))
+                return message(lastName);
+            object.names.insert(lastName);
+        } else if (c == '"') {
+            i = PastString(json, i);
+        } else {
+            ++i;
+        }
+    }
+    return {};
+}
+
+std::atomic<bool> g_faultsFatal{
+#ifdef QUELMAR_FAULTS_FATAL
+    true
+#else
+    false
+#endif
+};
+std::atomic<bool> g_faultLogged{false};
+
 } // namespace
 
 QString IsoDate(std::int64_t dayNumber)
@@ -674,6 +818,31 @@ QString IsoDate(std::int64_t dayNumber)
         .arg(PaddedYear(civil.year))
         .arg(civil.month, 2, 10, QLatin1Char('0'))
         .arg(civil.day, 2, 10, QLatin1Char('0'));
+}
+
+QString WriterName()
+{
+    return QStringLiteral("Quelmar Basic " QUELMAR_VERSION);
+}
+
+void ProgramFault(const QString &what)
+{
+    const QByteArray text = QStringLiteral("Quelmar Basic %1 found a fault of its own: %2").arg(QStringLiteral(QUELMAR_VERSION), what).toUtf8();
+    if (g_faultsFatal)
+        qFatal("%s", text.constData());
+    if (!g_faultLogged.exchange(true))
+        qCritical("%s", text.constData());
+}
+
+bool ProgramFaultsAreFatal()
+{
+    return g_faultsFatal;
+}
+
+void SetProgramFaultsFatal(bool fatal)
+{
+    g_faultsFatal = fatal;
+    g_faultLogged = false;
 }
 
 QString ExactNumber(float value)
@@ -733,7 +902,7 @@ TEstimate EstimateFromJson(const QByteArray &json, QJsonObject *whole, TScenario
     bool majorOk = false;
     bool minorOk = false;
     const int major = parts.value(0).toInt(&majorOk);
-    parts.value(1).toInt(&minorOk);
+    const int minor = parts.value(1).toInt(&minorOk);
     const auto allDigits = [](const QString &part) {
         return !part.isEmpty() && part.size() <= 6
             && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -746,13 +915,18 @@ TEstimate EstimateFromJson(const QByteArray &json, QJsonObject *whole, TScenario
                  .arg(kEstimateMajorVersion));
     if (major < kEstimateMajorVersion)
         Fail(QStringLiteral("its file format %1 is not one that this version reads (%2.x)").arg(version.toString()).arg(kEstimateMajorVersion));
+    // A hand edit that left the old value behind: which one is meant, no
+    // reader can tell.
+    if (const QString repeated = RepeatedMember(json); !repeated.isEmpty())
+        Fail(repeated);
 
     TEstimate estimate;
     TReader reader(root);
     VisitEstimate(estimate, reader);
     reader.finish(estimate);
+    // A 1.0 file holds no scenarios, whatever it carries.
     if (scenarios)
-        *scenarios = ScenariosFromJson(root);
+        *scenarios = minor >= kScenariosMinorVersion ? ScenariosFromJson(root) : TScenarioList();
     if (whole)
         *whole = root;
     return estimate;
@@ -799,7 +973,8 @@ TEstimate InLocale(const TEstimate &estimate, const TFormatSettings &settings)
     return out;
 }
 
-TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp, QJsonObject *whole, TScenarioList *scenarios)
+TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp, QJsonObject *whole, TScenarioList *scenarios,
+                           QString *disagreement)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -822,12 +997,11 @@ TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp, QJsonObject *
         Fail(QStringLiteral("it is empty"));
     TScenarioList kept;
     const TEstimate estimate = EstimateFromJson(bytes, whole, scenarios ? &kept : nullptr);
-    if (const QString contradiction = Contradiction(estimate); !contradiction.isEmpty())
+    const QString contradiction = FirstContradiction(estimate, kept);
+    if (!contradiction.isEmpty() && !disagreement)
         Fail(contradiction);
-    for (qsizetype i = 0; i < kept.Count(); ++i) {
-        if (const QString contradiction = Contradiction(kept.At(i).estimate); !contradiction.isEmpty())
-            Fail(QStringLiteral("%1: %2").arg(ScenarioLabel(i, kept.At(i).name), contradiction));
-    }
+    if (disagreement)
+        *disagreement = contradiction;
     if (scenarios)
         *scenarios = kept;
     if (stamp) {
@@ -838,7 +1012,7 @@ TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp, QJsonObject *
 }
 
 void WriteEstimateFile(const QString &path, const TEstimate &estimate, TFileStamp *stamp, const QJsonObject &more,
-                       const TScenarioList *scenarios, TFileAccess access)
+                       const TScenarioList *scenarios, TFigureCheck figures, TFileAccess access)
 {
     const QByteArray json = EstimateToJson(estimate, more, scenarios);
     if (json.size() > kEstimateFileLimit)
@@ -851,8 +1025,13 @@ void WriteEstimateFile(const QString &path, const TEstimate &estimate, TFileStam
     } catch (const EEstimateFileError &error) {
         Fail(QStringLiteral("the estimate holds a value that the file cannot keep (%1)").arg(error.message()));
     }
+    // Opening runs the same check: a file this program writes opens again.
+    // Work is never refused a save, a fault of the program or not.
+    const QString contradiction = figures == TFigureCheck::Derived ? FirstContradiction(estimate, scenarios ? *scenarios : TScenarioList()) : QString();
     if (const QString reason = WriteFileAtomically(path, json, access); !reason.isEmpty())
         Fail(reason);
+    if (!contradiction.isEmpty())
+        ProgramFault(QStringLiteral("the file %1 it wrote will not open: %2").arg(Quoted(path), contradiction));
     // A write by someone else after the commit shows in the hash.
     if (stamp) {
         *stamp = StampWithoutHash(QFileInfo(path));

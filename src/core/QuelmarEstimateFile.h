@@ -24,6 +24,10 @@ inline constexpr int kEstimateMinorVersion = 1;
 inline constexpr int kScenariosMinorVersion = 1;
 // The member of a 1.1 file that holds the kept scenarios.
 inline constexpr char kScenariosMember[] = "keptScenarios";
+// The member that names the program and version that wrote the file
+// ("Quelmar Basic 0.44"); a reader skips it, as any member beyond the
+// estimate.
+inline constexpr char kWriterMember[] = "writer";
 inline constexpr qint64 kEstimateFileLimit = 1024 * 1024;
 
 // The years that the date edits show; the start date always lies within.
@@ -185,19 +189,23 @@ struct TFileStamp {
 // hash.
 TFileStamp FileStampOf(const QString &path);
 
-// The estimate as the JSON text of the file. more: members of the file beyond
-// the estimate, beside "state" and "controls", which a reader of estimates
-// skips. scenarios: the kept scenarios, each written as the estimate is, under
-// kScenariosMember; none (null or empty) writes the 1.0 file, byte for byte.
+// This program and its version, as the files it writes name their writer.
+QString WriterName();
+
+// The estimate as the JSON text of the file, with its writer. more: members of
+// the file beyond the estimate, beside "state" and "controls", which a reader
+// of estimates skips. scenarios: the kept scenarios, each written as the
+// estimate is, under kScenariosMember; none (null or empty) writes a 1.0 file.
 QByteArray EstimateToJson(const TEstimate &estimate, const QJsonObject &more = {},
                           const TScenarioList *scenarios = nullptr);
 // The estimate of a file's JSON text; raises EEstimateFileError with what is
-// wrong: not JSON or cut short, another format, a newer major version, a value
-// missing, of the wrong type or outside what the window can show. whole, when
-// given, gets the file's object, with the members beyond the estimate.
-// scenarios, when given, gets the kept scenarios (none for a 1.0 file), each
-// read by the estimate's rules, a refusal naming the scenario; without it
-// they are skipped as any member beyond the estimate is.
+// wrong: not JSON or cut short, another format, a newer major version, a
+// member named twice in one object, a value missing, of the wrong type or
+// outside what the window can show. whole, when given, gets the file's object,
+// with the members beyond the estimate. scenarios, when given, gets the kept
+// scenarios (none for a 1.0 file, whatever it carries), each read by the
+// estimate's rules, a refusal naming the scenario; without it they are skipped
+// as any member beyond the estimate is.
 TEstimate EstimateFromJson(const QByteArray &json, QJsonObject *whole = nullptr, TScenarioList *scenarios = nullptr);
 
 // Every value, bit for bit, and every text the same.
@@ -217,16 +225,35 @@ TEstimate InLocale(const TEstimate &estimate, const TFormatSettings &settings);
 // refuses an estimate whose figures contradict each other (Contradiction).
 // Raises EEstimateFileError. stamp, when given, gets the file's stamp with the
 // hash of the bytes read, whole the file's object, scenarios the kept
-// scenarios, each held to the same rules.
+// scenarios, each held to the same rules. disagreement, when given, takes
+// the first contradiction instead of a refusal (empty when there is none).
 TEstimate ReadEstimateFile(const QString &path, TFileStamp *stamp = nullptr, QJsonObject *whole = nullptr,
-                           TScenarioList *scenarios = nullptr);
+                           TScenarioList *scenarios = nullptr, QString *disagreement = nullptr);
+
+// Whether the figures of an estimate being written agree as the program
+// derives them: those it derived itself must; an estimate recovered as it was
+// stored, although a figure disagreed, may go on disagreeing.
+enum class TFigureCheck { Derived,
+                          AsRecovered };
+
 // Writes the file atomically: the old file stays as it was unless the whole new
 // one has been written. Raises EEstimateFileError with the system's reason.
 // stamp, when given, gets the new file's stamp; more and scenarios as for
-// EstimateToJson; access as for WriteFileAtomically.
+// EstimateToJson; access as for WriteFileAtomically. Derived figures that
+// contradict each other are a fault of the program (ProgramFault), and the
+// file is written all the same.
 void WriteEstimateFile(const QString &path, const TEstimate &estimate, TFileStamp *stamp = nullptr,
                        const QJsonObject &more = {}, const TScenarioList *scenarios = nullptr,
-                       TFileAccess access = TFileAccess::AsUsual);
+                       TFigureCheck figures = TFigureCheck::Derived, TFileAccess access = TFileAccess::AsUsual);
+
+// A fault that the program finds in its own work, such as a file it writes
+// whose figures disagree: a debug or sanitized build ends at once, so that
+// every test fails; a release logs it once a run and goes on.
+void ProgramFault(const QString &what);
+// Whether ProgramFault ends the program; a test of the release's way turns it
+// off, which lets the next fault be logged again.
+bool ProgramFaultsAreFatal();
+void SetProgramFaultsFatal(bool fatal);
 
 // A date as the file writes it: ISO 8601, years beyond 0000 to 9999 with a sign.
 QString IsoDate(std::int64_t dayNumber);

@@ -58,6 +58,9 @@ struct TResourceParts {
 TResourceParts SplitResources(float totalFTE, std::int32_t qualityPercentage);
 double CalibrationFactor(std::int32_t duration, float progressPart, std::int32_t scopePercentage);
 
+// The efficiency factor that start-up sets and nothing changes.
+inline constexpr float kEfficiencyFactor = 0.6f;
+
 // The approximate total workdays of a project of that many days, and where
 // the workdays bar stands for a total on a scale (before the bar clamps it).
 std::int32_t TotalWorkdaysFor(std::int32_t days, float totalFTE, float efficiencyFactor);

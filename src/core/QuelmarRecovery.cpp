@@ -66,12 +66,12 @@ QSet<QString> &Skipped()
 
 // The copy, never through a link: it would write into the file it points to,
 // outside the folder.
-void WriteCopyTo(const QString &path, const TRecoveryCopy &copy)
+void WriteCopyTo(const QString &path, const TRecoveryCopy &copy, TFigureCheck figures)
 {
     if (QFileInfo(path).isSymLink())
         Fail(QStringLiteral("the recovery copy %1 has been replaced by a symbolic link, which is never written through")
                  .arg(QuotedPath(path)));
-    WriteRecoveryCopy(path, copy);
+    WriteRecoveryCopy(path, copy, figures);
 }
 
 } // namespace
@@ -82,7 +82,7 @@ QString RecoveryFolder()
     return data.isEmpty() ? QString() : data + QStringLiteral("/recovery");
 }
 
-void WriteRecoveryCopy(const QString &path, const TRecoveryCopy &copy)
+void WriteRecoveryCopy(const QString &path, const TRecoveryCopy &copy, TFigureCheck figures)
 {
     QJsonObject recovery{{QStringLiteral("file"), copy.file},
                          {QStringLiteral("written"), copy.written.toUTC().toString(Qt::ISODateWithMs)}};
@@ -92,16 +92,16 @@ void WriteRecoveryCopy(const QString &path, const TRecoveryCopy &copy)
                                     {QStringLiteral("modified"), copy.fileStamp.modified},
                                     {QStringLiteral("sha256"), QString::fromLatin1(copy.fileStamp.hash.toHex())}});
     }
-    WriteEstimateFile(path, copy.estimate, nullptr, {{kMember, recovery}}, &copy.scenarios, TFileAccess::OwnerOnly);
+    WriteEstimateFile(path, copy.estimate, nullptr, {{kMember, recovery}}, &copy.scenarios, figures, TFileAccess::OwnerOnly);
 }
 
-TRecoveryCopy ReadRecoveryCopy(const QString &path)
+TRecoveryCopy ReadRecoveryCopy(const QString &path, QString *disagreement)
 {
     if (QFileInfo(path).isSymLink())
         Fail(QStringLiteral("it is a symbolic link, and a link in the recovery folder is never followed"));
     TRecoveryCopy copy;
     QJsonObject whole;
-    copy.estimate = ReadEstimateFile(path, nullptr, &whole, &copy.scenarios);
+    copy.estimate = ReadEstimateFile(path, nullptr, &whole, &copy.scenarios, disagreement);
     const QJsonValue member = whole.value(kMember);
     if (!member.isObject())
         Fail(QStringLiteral("it is no recovery copy: the value %1 is missing").arg(Quoted(kMember)));
@@ -169,14 +169,15 @@ void TRecoveryFile::prepare()
     }
 }
 
-void TRecoveryFile::Write(const TRecoveryCopy &copy)
+void TRecoveryFile::Write(const TRecoveryCopy &copy, TFigureCheck figures)
 {
     prepare();
     waitForWrite();
-    WriteCopyTo(m_path, copy);
+    WriteCopyTo(m_path, copy, figures);
 }
 
-void TRecoveryFile::WriteInBackground(const TRecoveryCopy &copy, std::function<void(const QString &)> done)
+void TRecoveryFile::WriteInBackground(const TRecoveryCopy &copy, std::function<void(const QString &)> done,
+                                      TFigureCheck figures)
 {
     prepare();
     waitForWrite();
@@ -185,10 +186,10 @@ void TRecoveryFile::WriteInBackground(const TRecoveryCopy &copy, std::function<v
     // The copy and everything it holds are the thread's own: Qt's texts and
     // lists share their data between threads safely, and the thread changes
     // nothing that this one reads.
-    m_writer = std::thread([this, path = m_path, copy, done = std::move(done), receiver = m_receiver.get()] {
+    m_writer = std::thread([this, path = m_path, copy, figures, done = std::move(done), receiver = m_receiver.get()] {
         QString problem;
         try {
-            WriteCopyTo(path, copy);
+            WriteCopyTo(path, copy, figures);
         } catch (const EEstimateFileError &error) {
             problem = error.message();
         } catch (const std::exception &error) {

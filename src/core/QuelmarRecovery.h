@@ -31,9 +31,12 @@ QString RecoveryFolder();
 
 // The copy as an estimate file with a member "recovery" beside the estimate's
 // own: it opens as an estimate too, and is readable by its owner alone. A
-// symbolic link is never read as a copy. Raises EEstimateFileError.
-void WriteRecoveryCopy(const QString &path, const TRecoveryCopy &copy);
-TRecoveryCopy ReadRecoveryCopy(const QString &path);
+// symbolic link is never read as a copy. Raises EEstimateFileError. figures as
+// for WriteEstimateFile; disagreement, when given, takes the first figure that
+// contradicts the others instead of a refusal: a copy is never lost for that
+// alone.
+void WriteRecoveryCopy(const QString &path, const TRecoveryCopy &copy, TFigureCheck figures = TFigureCheck::Derived);
+TRecoveryCopy ReadRecoveryCopy(const QString &path, QString *disagreement = nullptr);
 
 // One window's recovery copy in the folder ("<id>.quelmar"), with the lock
 // file that tells that its window still runs ("<id>.quelmar.lock"): a copy
@@ -55,14 +58,15 @@ public:
     QString Path() const { return m_path; }
     // Writes the copy atomically; the lock is taken before the first write.
     // Raises EEstimateFileError.
-    void Write(const TRecoveryCopy &copy);
+    void Write(const TRecoveryCopy &copy, TFigureCheck figures = TFigureCheck::Derived);
     // The same with the serialising, the check and the write with its sync on
     // a thread of their own: the folder and the lock are made here first
     // (raising as Write does), after the write in hand; the copy is the
     // thread's own. done runs on this object's thread once the copy is
     // written, with the reason where it could not be, empty where it was;
     // not once a later write, Remove or the end of this object came first.
-    void WriteInBackground(const TRecoveryCopy &copy, std::function<void(const QString &problem)> done);
+    void WriteInBackground(const TRecoveryCopy &copy, std::function<void(const QString &problem)> done,
+                           TFigureCheck figures = TFigureCheck::Derived);
     bool IsWriting() const { return m_writer.joinable(); }
     // Removes the copy, once a write in hand is done, then the lock. Empty,
     // or why the copy stays.
