@@ -187,6 +187,8 @@ private slots:
     void today();
     void dateToStr_data();
     void dateToStr();
+    void readTypedDate_data();
+    void readTypedDate();
 
     void fourDigitYearPattern_data();
     void fourDigitYearPattern();
@@ -762,6 +764,77 @@ void TestHelpers::dateToStr()
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
     QCOMPARE(DateToStr(date, pattern), expected);
+}
+
+void TestHelpers::readTypedDate_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("expected"); // invalid: no date
+
+    const QLocale us = kUnitedStates;
+    const QLocale c = QLocale::c();
+    const QLocale german = kGermany;
+    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+    const QDate january5(2027, 1, 5);
+    // As people type them, with the separators or without.
+    QTest::newRow("en_US") << us << "1/5/2027" << january5;
+    QTest::newRow("en_US, leading zeros") << us << "01/05/2027" << january5;
+    QTest::newRow("en_US, digits alone") << us << "01052027" << january5;
+    QTest::newRow("en_US, two-digit year") << us << "1/5/27" << january5;
+    QTest::newRow("en_US, six digits") << us << "010527" << january5;
+    QTest::newRow("en_US, no year") << us << "1/5" << QDate(2026, 1, 5);
+    QTest::newRow("en_US, four digits") << us << "0105" << QDate(2026, 1, 5);
+    QTest::newRow("en_US, other separators and blanks") << us << " 1 - 5 . 2027 " << january5;
+    QTest::newRow("en_US, a month's name") << us << "Jan 5 2027" << january5;
+    QTest::newRow("en_US, a leap day") << us << "2/29/2028" << QDate(2028, 2, 29);
+    QTest::newRow("en_US, no leap day") << us << "2/29/2027" << QDate();
+    QTest::newRow("en_US, month 13") << us << "13/5/2027" << QDate();
+    QTest::newRow("en_US, day 0") << us << "1/0/2027" << QDate();
+    QTest::newRow("en_US, four parts") << us << "1/5/2027/3" << QDate();
+    QTest::newRow("en_US, one number") << us << "5" << QDate();
+    QTest::newRow("en_US, seven digits") << us << "0105202" << QDate();
+    QTest::newRow("en_US, a three-digit day") << us << "1/005/2027" << QDate();
+    QTest::newRow("en_US, a five-digit year") << us << "1/5/20270" << QDate();
+    QTest::newRow("en_US, two names") << us << "Jan Feb 2027" << QDate();
+    QTest::newRow("en_US, nothing") << us << "" << QDate();
+    QTest::newRow("en_US, a separator alone") << us << "/" << QDate();
+    QTest::newRow("en_US, a three-digit year") << us << "1/5/105" << QDate(105, 1, 5);
+    // Two digits of a year: the nearest year so ending, 2026 being shown.
+    QTest::newRow("en_US, 76 is 2076") << us << "1/5/76" << QDate(2076, 1, 5);
+    QTest::newRow("en_US, 77 is 1977") << us << "1/5/77" << QDate(1977, 1, 5);
+    QTest::newRow("en_US, 7 is 2007") << us << "1/5/7" << QDate(2007, 1, 5);
+    QTest::newRow("en_US, Arabic-Indic digits") << us << "\u0661/\u0665/\u0662\u0660\u0662\u0667" << january5;
+    QTest::newRow("C") << c << "5 Jan 2027" << january5;
+    QTest::newRow("C, in full and small letters") << c << "5 january 2027" << january5;
+    QTest::newRow("C, the month's number") << c << "5 1 2027" << january5;
+    QTest::newRow("C, digits alone") << c << "05012027" << january5;
+    QTest::newRow("C, without blanks") << c << "5Jan2027" << january5;
+    QTest::newRow("C, three letters or more") << c << "5 Sept 2027" << QDate(2027, 9, 5);
+    QTest::newRow("C, two letters") << c << "5 Ju 2027" << QDate();
+    QTest::newRow("C, no month") << c << "5 Jxx 2027" << QDate();
+    QTest::newRow("de_DE") << german << "5.1.2027" << january5;
+    QTest::newRow("de_DE, zeros") << german << "05.01.2027" << january5;
+    QTest::newRow("de_DE, digits alone") << german << "05012027" << january5;
+    QTest::newRow("de_DE, no year") << german << "5.1." << QDate(2026, 1, 5);
+    QTest::newRow("de_DE, the month's German name") << german << "5. M\u00e4rz 2027" << QDate(2027, 3, 5);
+    QTest::newRow("de_DE, abbreviated with a point") << german << "5. Okt. 2027" << QDate(2027, 10, 5);
+    QTest::newRow("de_DE, the day first") << german << "1.5.2027" << QDate(2027, 5, 1);
+    QTest::newRow("sv_SE, the year first") << swedish << "2027-01-05" << january5;
+    QTest::newRow("sv_SE, digits alone") << swedish << "20270105" << january5;
+    QTest::newRow("sv_SE, no year") << swedish << "1-5" << QDate(2026, 1, 5);
+}
+
+// A date typed whole into a date edit, read in the order of the locale's
+// pattern (the one the program shows, its year widened to four digits),
+// 18 December 2026 being shown.
+void TestHelpers::readTypedDate()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QDate, expected);
+    const QString pattern = TFormatSettings::fromLocale(locale).shortDateFormat;
+    QCOMPARE(ReadTypedDate(typed, pattern, {locale, QLocale::c()}, QDate(2026, 12, 18)), expected);
 }
 
 // ---- text ------------------------------------------------------------------
