@@ -201,6 +201,8 @@ private slots:
     void percentages();
     void formatFTE_data();
     void formatFTE();
+    void distinctFTE_data();
+    void distinctFTE();
     void strToFloatAccepts_data();
     void strToFloatAccepts();
     void strToFloatRejects_data();
@@ -216,6 +218,8 @@ private slots:
     void comparisonTable();
     void comparisonOfOne();
     void comparisonInCalibration();
+    void differencesAgreeWithTheFigures_data();
+    void differencesAgreeWithTheFigures();
     void csvField_data();
     void csvField();
     void csvName_data();
@@ -998,6 +1002,48 @@ void TestHelpers::formatFTE()
     QCOMPARE(FormatFTE(value, separator), expected);
 }
 
+void TestHelpers::distinctFTE_data()
+{
+    QTest::addColumn<float>("before");
+    QTest::addColumn<float>("after");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("shownBefore");
+    QTest::addColumn<QString>("shownAfter");
+
+    const QString dot = QStringLiteral(".");
+    QTest::newRow("one decimal tells them apart") << 30.0f << 20.0f << dot << "30.0"
+                                                  << "20.0";
+    QTest::newRow("the same") << 2.0f << 2.0f << dot << "2.0"
+                              << "2.0";
+    QTest::newRow("a solved end and its text") << 14.25f << 14.3f << dot << "14.25"
+                                               << "14.3";
+    QTest::newRow("the other way") << 14.3f << 14.25f << QStringLiteral(",") << "14,3"
+                                   << "14,25";
+    QTest::newRow("six decimals") << 0.123456f << 0.123457f << dot << "0.123456"
+                                  << "0.123457";
+    QTest::newRow("a float's last bit") << 100.0f << std::nextafter(100.0f, 200.0f) << dot << "100.0"
+                                        << "100.00001";
+    QTest::newRow("negative") << -1.25f << -1.3f << dot << "-1.25"
+                              << "-1.3";
+    QTest::newRow("beyond eight decimals") << 1e-10f << 2e-10f << dot << "0.0"
+                                           << "0.0";
+    QTest::newRow("an infinity") << kInfF << 30.0f << dot << "INF"
+                                 << "30.0";
+}
+
+// The figures of an undo step's name with the digits that show their change.
+void TestHelpers::distinctFTE()
+{
+    QFETCH(float, before);
+    QFETCH(float, after);
+    QFETCH(QString, separator);
+    QFETCH(QString, shownBefore);
+    QFETCH(QString, shownAfter);
+    const auto [first, second] = DistinctFTE(before, after, separator);
+    QCOMPARE(first, shownBefore);
+    QCOMPARE(second, shownAfter);
+}
+
 void TestHelpers::strToFloatAccepts_data()
 {
     QTest::addColumn<QString>("text");
@@ -1387,6 +1433,81 @@ void TestHelpers::comparisonInCalibration()
     QCOMPARE(table.cells[table.rows.indexOf(QStringLiteral("Approx. total workdays"))][0].value, QStringLiteral("1080 workdays"));
     QCOMPARE(table.cells[table.rows.indexOf(QStringLiteral("Unlocked"))][0].value, QString());
     QCOMPARE(ComparisonCsv(e, {}).split('\n').value(3), QByteArray("Duration,days,60\r"));
+}
+
+void TestHelpers::differencesAgreeWithTheFigures_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<float>("calibrated");
+    QTest::addColumn<float>("current");
+    QTest::addColumn<QString>("shownCalibrated");
+    QTest::addColumn<QString>("shownCurrent");
+    QTest::addColumn<QString>("difference");
+
+    QTest::newRow("14.25 against 14.3, both 14.3") << kUnitedStates << 14.25f << 14.3f << "14.3"
+                                                   << "14.3"
+                                                   << "0.0";
+    QTest::newRow("14.25 against 14.35") << kUnitedStates << 14.25f << 14.35f << "14.3"
+                                         << "14.4"
+                                         << "+0.1";
+    QTest::newRow("a hundredth shown as a tenth") << kUnitedStates << 30.0f << 30.04f << "30.0"
+                                                  << "30.0"
+                                                  << "0.0";
+    QTest::newRow("across zero") << kUnitedStates << -0.05f << 0.05f << "-0.1"
+                                 << "0.1"
+                                 << "+0.2";
+    QTest::newRow("down across zero") << kGermany << 0.05f << -0.05f << "0,1"
+                                      << "-0,1"
+                                      << "-0,2";
+    QTest::newRow("down") << kGermany << 37.25f << 30.0f << "37,3"
+                          << "30,0"
+                          << "-7,3";
+    QTest::newRow("below one") << kUnitedStates << 0.3f << 0.25f << "0.3"
+                               << "0.3"
+                               << "0.0";
+    QTest::newRow("a borrow through the zeros") << kUnitedStates << 99.96f << 1000.0f << "100.0"
+                                                << "1000.0"
+                                                << "+900.0";
+    QTest::newRow("the largest floats") << kUnitedStates << -FLT_MAX << FLT_MAX
+                                        << "-340282346638528859811704183484516925440.0"
+                                        << "340282346638528859811704183484516925440.0"
+                                        << "+680564693277057719623408366969033850880.0";
+    QTest::newRow("an infinity") << kUnitedStates << 30.0f << kInfF << "30.0"
+                                 << "INF"
+                                 << "+INF";
+}
+
+// Each FTE difference, in the Scenarios window, the report and the CSV, is
+// the difference of the two figures as they are shown beside it.
+void TestHelpers::differencesAgreeWithTheFigures()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(float, calibrated);
+    QFETCH(float, current);
+    QFETCH(QString, shownCalibrated);
+    QFETCH(QString, shownCurrent);
+    QFETCH(QString, difference);
+    const TLocaleForTest inLocale(locale);
+    TEstimate estimate = Calibrated();
+    estimate.state.CalibratedResourcesHiFTE = calibrated;
+    TScenario scenario{QStringLiteral("Scenario"), Calibrated()};
+    scenario.estimate.state.ResourcesHiFTE = current;
+
+    const TComparisonTable table = ComparisonTable(estimate, {scenario});
+    const qsizetype high = table.rows.indexOf(QStringLiteral("Resources high"));
+    QCOMPARE(table.cells[high][0].value, shownCalibrated + QStringLiteral(" FTE"));
+    QCOMPARE(table.cells[high][1].value, shownCurrent + QStringLiteral(" FTE"));
+    QCOMPARE(table.cells[high][1].difference, difference + QStringLiteral(" FTE"));
+    const TComparedRow row = ComparedRows(CalibrationOf(estimate), CurrentFigures(scenario.estimate))[high];
+    QCOMPARE(row.difference, difference + QStringLiteral(" FTE"));
+
+    // The CSV: the same digits with a point, the difference without its plus.
+    const auto point = [](QString text) { return text.replace(QLatin1Char(','), QLatin1Char('.')); };
+    QString csvDifference = point(difference);
+    if (csvDifference.startsWith(QLatin1Char('+')))
+        csvDifference.remove(0, 1);
+    const QString line = QStringLiteral("Resources high,FTE,%1,%2,%3\r\n").arg(point(shownCalibrated), point(shownCurrent), csvDifference);
+    QVERIFY2(QString::fromUtf8(ComparisonCsv(estimate, {scenario})).contains(line), qPrintable(line));
 }
 
 void TestHelpers::csvField_data()
