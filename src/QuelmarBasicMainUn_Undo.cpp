@@ -165,6 +165,21 @@ private:
         return {std::make_shared<const TEstimate>(m_window.Capture()), m_window.SharedScenarios()};
     }
 
+    // The window as a step keeps it: a range typed and not yet checked is no
+    // part of it, but waits for its check, which is a step of its own. So
+    // an undo never writes back a text that no check follows, whenever a
+    // user action (the recovery copy's timer among them) ended meanwhile.
+    TEstimate Settled() const
+    {
+        TEstimate now = m_window.Capture();
+        const TEstimateControls &was = m_baseline.estimate->controls;
+        if (m_window.ResourcesLowEd->HasPendingExit())
+            now.controls.ResourcesLowEd.text = was.ResourcesLowEd.text;
+        if (m_window.ResourcesHighEd->HasPendingExit())
+            now.controls.ResourcesHighEd.text = was.ResourcesHighEd.text;
+        return now;
+    }
+
     // A user action that changed the estimate or the scenarios is a step; a
     // refused range or an error that changed nothing beyond the texts typed
     // adds none, and the texts it left belong to the step before, so that a
@@ -172,7 +187,7 @@ private:
     void record(QObject *origin)
     {
         const QString name = takeStepName();
-        TSnapshot now{std::make_shared<const TEstimate>(m_window.Capture()), m_window.SharedScenarios()};
+        TSnapshot now{std::make_shared<const TEstimate>(Settled()), m_window.SharedScenarios()};
         const bool sameScenarios = TQuelmarMainFm::SameScenarios(now.scenarios, m_baseline.scenarios);
         if (sameScenarios)
             now.scenarios = m_baseline.scenarios;
