@@ -223,7 +223,9 @@ void TDateEdit::takeTyped()
 {
     if (!m_typing)
         return;
-    const QDate typed = ReadTypedDate(m_typed, displayFormat(), {locale(), QLocale::c()}, date());
+    // The month's names as shown, in the program's locale and in English.
+    const QList<QLocale> names{locale(), FormatSettings().locale, QLocale::c()};
+    const QDate typed = ReadTypedDate(m_typed, displayFormat(), names, date());
     stopTyping();
     m_fresh = false;
     if (typed.isValid() && typed >= kFirstShownDate && typed <= kLastShownDate)
