@@ -10,7 +10,9 @@
 #include "QuelmarWindowShortcuts.h"
 
 #include <QAction>
+#include <QDir>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -214,6 +216,8 @@ private slots:
     void realUndoKeys();
     void realTypedDate_data();
     void realTypedDate();
+    void realUndoAfterATypedRange_data();
+    void realUndoAfterATypedRange();
 
 private:
     // Comes into the edit as the entry says, the keys from the test or the
@@ -854,12 +858,64 @@ void TestKeys::realTypedDate()
             QTest::qWait(100);
         }
         QTRY_COMPARE(date->text(), typed);
+        // QUELMAR_SCREENSHOTS=folder keeps the screen as the date stands typed.
+        if (const QString folder = qEnvironmentVariable("QUELMAR_SCREENSHOTS"); !folder.isEmpty() && round == 0) {
+            QString name = row;
+            std::replace_if(
+                name.begin(), name.end(), [](QChar c) { return !c.isLetterOrNumber(); }, u'_');
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        }
         QTest::qWait(400);
         QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
         QTRY_COMPARE(QApplication::focusWidget(), NextControl(date, true));
         QVERIFY2(date->date() == expected, qPrintable(row + QStringLiteral(": ") + date->date().toString(Qt::ISODate)));
         QCOMPARE(events.count, 1);
     }
+}
+
+void TestKeys::realUndoAfterATypedRange_data()
+{
+    QTest::addColumn<int>("pause"); // ms between the typing and Ctrl+Z
+    QTest::newRow("at once") << 0;
+    QTest::newRow("0.2 s") << 200;
+    QTest::newRow("1.5 s, the recovery copy written meanwhile") << 1500;
+}
+
+// Tab into the high end, "20" typed, a pause, Ctrl+Z on the X server's
+// keyboard: the range is checked, a step of its own, and taken back; the
+// edit shows the high end the estimate holds whatever the pause, and
+// leaving it checks nothing.
+void TestKeys::realUndoAfterATypedRange()
+{
+    if (!RealInput())
+        QSKIP("needs an X server and xdotool");
+    QFETCH(int, pause);
+    TProgram p;
+    Settle(p.main.get());
+    p.move(p.main->ScopeTB, 20);
+    QCoreApplication::processEvents();
+    const QStringList before = Picture(*p.main);
+    Quelmar::TEdit *high = p.main->ResourcesHighEd;
+    p.main->ResourcesLowEd->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), p.main->ResourcesLowEd);
+    QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+    QTRY_COMPARE(QApplication::focusWidget(), high);
+    QVERIFY(Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("20")}));
+    QTRY_COMPARE(high->text(), QStringLiteral("20"));
+    QTest::qWait(pause);
+    QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+    QTRY_VERIFY(p.main->History().RedoAction()->isEnabled());
+    QCOMPARE(p.main->History().RedoAction()->text().remove(u'&'),
+             QStringLiteral("Redo FTE range 0.0\u201330.0 \u2192 0.0\u201320.0"));
+    QCoreApplication::processEvents();
+    QCOMPARE(high->text(), QStringLiteral("30.0"));
+    QCOMPARE(Picture(*p.main), before);
+    TBoxCloser boxes;
+    QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+    QTRY_COMPARE(QApplication::focusWidget(), NextControl(high, true));
+    QCOMPARE(p.state().ResourcesHiFTE, 30.0f);
+    QCOMPARE(p.main->History().Count(), 2);
+    QVERIFY(boxes.seen.isEmpty());
 }
 
 QTEST_MAIN(TestKeys)
