@@ -101,7 +101,7 @@ public:
     Quelmar::TEstimate Capture() const;
     void Restore(const Quelmar::TEstimate &estimate);
     // A range typed into the edit that has the focus is checked as leaving it
-    // would; false when it is refused.
+    // would, and a date typed there taken; false when a range is refused.
     bool CheckTypedRange();
 
     // The file menu, the title and the unsaved changes of the estimate.

@@ -120,7 +120,8 @@ void TQuelmarMainFm::Restore(const TEstimate &estimate)
 bool TQuelmarMainFm::CheckTypedRange()
 {
     // The commit of a slider move: the exit of the edit that holds the focus
-    // runs now, the focus staying. Its box is part of the saving.
+    // runs now, the focus staying (a date typed there is taken first). Its box
+    // is part of the saving; the step it makes is the edit's.
     m_rangeRefused = false;
-    return RunUserAction([this] { CommitFocusedEdit(this); }) && !m_rangeRefused;
+    return RunUserAction([this] { CommitFocusedEdit(this); }, focusWidget()) && !m_rangeRefused;
 }

@@ -36,9 +36,15 @@ QString Days(std::int32_t days)
     return days == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(days);
 }
 
-QString Range(const TEstimate &e)
+// The range before and after, each end with the digits that show its
+// change: a Tab through the high end that the solver set to 14.25, shown
+// "14.3", takes 14.3 from the text ("2.0–14.25 → 2.0–14.3").
+QString RangeChange(const TEstimate &b, const TEstimate &a)
 {
-    return QStringLiteral("%1\u2013%2").arg(FormatFTE(e.state.ResourcesLowFTE), FormatFTE(e.state.ResourcesHiFTE));
+    const auto [lowBefore, lowAfter] = DistinctFTE(b.state.ResourcesLowFTE, a.state.ResourcesLowFTE);
+    const auto [highBefore, highAfter] = DistinctFTE(b.state.ResourcesHiFTE, a.state.ResourcesHiFTE);
+    const QString range = QStringLiteral("%1\u2013%2");
+    return Change(QStringLiteral("FTE range"), range.arg(lowBefore, highBefore), range.arg(lowAfter, highAfter));
 }
 
 // What the user did, as the Undo and Redo items name it.
@@ -78,7 +84,7 @@ QString StepName(const TQuelmarMainFm &w, const QObject *origin, const TEstimate
                       DateToStr(a.controls.ProjectEndDE.value));
     // A range edit's exit, or the check of a typed range before saving.
     if (b.state.ResourcesLowFTE != a.state.ResourcesLowFTE || b.state.ResourcesHiFTE != a.state.ResourcesHiFTE)
-        return Change(QStringLiteral("FTE range"), Range(b), Range(a));
+        return RangeChange(b, a);
     return QStringLiteral("Change");
 }
 
@@ -159,6 +165,21 @@ private:
         return {std::make_shared<const TEstimate>(m_window.Capture()), m_window.SharedScenarios()};
     }
 
+    // The window as a step keeps it: a range typed and not yet checked is no
+    // part of it, but waits for its check, which is a step of its own. So
+    // an undo never writes back a text that no check follows, whenever a
+    // user action (the recovery copy's timer among them) ended meanwhile.
+    TEstimate Settled() const
+    {
+        TEstimate now = m_window.Capture();
+        const TEstimateControls &was = m_baseline.estimate->controls;
+        if (m_window.ResourcesLowEd->HasPendingExit())
+            now.controls.ResourcesLowEd.text = was.ResourcesLowEd.text;
+        if (m_window.ResourcesHighEd->HasPendingExit())
+            now.controls.ResourcesHighEd.text = was.ResourcesHighEd.text;
+        return now;
+    }
+
     // A user action that changed the estimate or the scenarios is a step; a
     // refused range or an error that changed nothing beyond the texts typed
     // adds none, and the texts it left belong to the step before, so that a
@@ -166,7 +187,7 @@ private:
     void record(QObject *origin)
     {
         const QString name = takeStepName();
-        TSnapshot now{std::make_shared<const TEstimate>(m_window.Capture()), m_window.SharedScenarios()};
+        TSnapshot now{std::make_shared<const TEstimate>(Settled()), m_window.SharedScenarios()};
         const bool sameScenarios = TQuelmarMainFm::SameScenarios(now.scenarios, m_baseline.scenarios);
         if (sameScenarios)
             now.scenarios = m_baseline.scenarios;

@@ -450,6 +450,14 @@ void TQuelmarDocument::armRecovery()
         m_recoveryTimer->start();
 }
 
+void TQuelmarDocument::RecoveryTimerRunsOut()
+{
+    if (!m_recoveryTimer || !m_recoveryTimer->isActive())
+        return;
+    m_recoveryTimer->stop();
+    RunUserAction([this] { keepRecoveryCopy(); });
+}
+
 void TQuelmarDocument::keepRecoveryCopy()
 {
     // A window that was closed, or is never shown (a report from the command

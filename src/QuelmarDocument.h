@@ -72,6 +72,9 @@ public:
     // The program changed the estimate where no control tells (an undo):
     // the unsaved changes are looked at again.
     void ChangedByProgram() { scheduleModifiedCheck(); }
+    // What the recovery copy's timer does when it runs out, at once, if it
+    // is running: tests take it for the wait.
+    void RecoveryTimerRunsOut();
 
 signals:
     // The window holds another estimate, opened from a file.

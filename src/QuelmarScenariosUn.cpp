@@ -305,6 +305,15 @@ void TQuelmarScenariosFm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+void TQuelmarScenariosFm::closeEvent(QCloseEvent *event)
+{
+    // The user's own tool window, not another place the user comes back
+    // from: the main window's return puts the focus on no other control.
+    if (isActiveWindow())
+        HandActivationBack(&m_main);
+    QWidget::closeEvent(event);
+}
+
 void TQuelmarScenariosFm::keyPressEvent(QKeyEvent *event)
 {
     // Escape closes the window as its close box does: it is only hidden.

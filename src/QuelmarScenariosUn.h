@@ -17,7 +17,8 @@ class TQuelmarMainFm;
 // its value, and the commands on the selected scenario. Made when the user
 // first asks for it; closing it, with its close box or Escape, only hides it.
 // While shown, it follows the estimate and the scenarios after every user
-// action.
+// action. Closed while the user works in it, it hands the activation back to
+// the main window with the focus where it was there.
 class TQuelmarScenariosFm : public QWidget, public Ui::TQuelmarScenariosFm, private Quelmar::TUserActionObserver {
     Q_OBJECT
 
@@ -53,6 +54,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -426,8 +426,10 @@ public:
     // Undo and redo at random points, decided by a stream of their own so that
     // the session's events stay the same: k steps undone give the estimate as
     // it was before the k-th step back, redone the estimate before the undo.
-    // The estimate before each step is the one after the event before it,
-    // where no typed range waited for its check.
+    // The estimate before each step is the one after the event before it, as
+    // the history holds it: a range typed and not yet checked is no part of
+    // it. Where one waits, the undo point is Ctrl+Z as the user presses it,
+    // which checks the range first (checkTypedUndo).
     QString checkUndo()
     {
         const Quelmar::TStepHistory &history = m_fm.History();
@@ -453,11 +455,13 @@ public:
         }
         m_top = top;
         const bool typed = m_fm.ResourcesLowEd->HasPendingExit() || m_fm.ResourcesHighEd->HasPendingExit();
-        m_settled = typed ? std::nullopt : std::optional(m_fm.Capture());
+        m_settled = settledCapture();
         // Each undo point writes the window back 2k times: rare enough that the
         // sessions stay within the test command's time.
-        if (!m_undoRng.chance(0.01) || typed || index == 0)
+        if (!m_undoRng.chance(0.01) || index == 0)
             return {};
+        if (typed)
+            return checkTypedUndo();
         const int k = m_undoRng.between(1, std::min(index, 8));
         const std::optional<Quelmar::TEstimate> &earlier = m_stepBefore[index - k];
         if (!earlier)
@@ -490,6 +494,80 @@ public:
         return {};
     }
 
+    // Ctrl+Z while a range typed waits for its check, in the active window as
+    // the user presses it. Taken, the range is a step of its own, which the
+    // undo takes back: the window is the one before the typing, no check
+    // waits, and every control shows what the estimate holds; redone, the
+    // range typed, its edit showing the end taken. Taken without a change,
+    // the undo takes back the step before. Refused or no number, the box
+    // stops the undo: nothing is undone.
+    QString checkTypedUndo()
+    {
+        if (QApplication::activeWindow() != &m_fm)
+            return {};
+        Quelmar::TStepHistory &history = m_fm.History();
+        const int index = history.Index();
+        const int count = history.Count();
+        const Quelmar::TEstimate beforeTyping = *m_settled;
+        const std::optional<Quelmar::TEstimate> beforeLast = m_stepBefore.value(index - 1);
+        const qsizetype boxes = m_closer.seen.size();
+        const int target = m_fm.ResourcesLowEd->HasPendingExit() ? 0 : 1;
+        const auto settled = [this] { return QApplication::activeWindow() == &m_fm; };
+        const auto pending = [this] { return m_fm.ResourcesLowEd->HasPendingExit() || m_fm.ResourcesHighEd->HasPendingExit(); };
+        const auto shows = [this](int i) {
+            const Quelmar::TEdit *e = edit(i);
+            const float end = i == 0 ? m_fm.State().ResourcesLowFTE : m_fm.State().ResourcesHiFTE;
+            return e->text() == Quelmar::FormatFTE(end);
+        };
+        const auto done = [&] {
+            m_settled = settledCapture();
+            m_typed[std::size_t(target)] = edit(target)->text();
+            ++m_typedUndoChecks;
+            return QString();
+        };
+
+        const QUndoCommand *last = history.Stack()->command(index - 1);
+        history.UndoAction()->trigger();
+        if (m_closer.seen.size() != boxes) {
+            if (!QTest::qWaitFor(settled, 1000))
+                qWarning("no window got the activation back after a box");
+            if (history.Index() != index || history.Count() != count)
+                return QStringLiteral("typed undo: a box, but a step was undone");
+            if (StateText(m_fm.State()) != StateText(beforeTyping.state))
+                return QStringLiteral("typed undo: a box, but the state changed");
+            return done();
+        }
+        if (pending())
+            return QStringLiteral("typed undo: a check still waits after the undo");
+        // A new step was undone, or the last one: at the limit of the history
+        // the new step took the place of the oldest.
+        const bool newStep = history.Stack()->command(history.Index()) != last;
+        const bool dropped = history.Count() == count;
+        if (newStep && history.Index() == (dropped ? index - 1 : index)) {
+            if (!Quelmar::SameEstimate(m_fm.Capture(), beforeTyping))
+                return QStringLiteral("typed undo: not the estimate before the typing: %1")
+                    .arg(Quelmar::EstimateDifference(beforeTyping, m_fm.Capture()));
+            history.RedoAction()->trigger();
+            if (history.Index() != history.Count() || !shows(target))
+                return QStringLiteral("typed undo: redone, %1 shows \"%2\"").arg(edit(target)->objectName(), edit(target)->text());
+            if (dropped && !m_stepBefore.isEmpty())
+                m_stepBefore.removeFirst();
+            m_stepBefore << beforeTyping;
+            m_top = history.Stack()->command(history.Index() - 1);
+            return done();
+        }
+        if (!newStep && history.Count() == count && history.Index() == index - 1) {
+            if (beforeLast && !Quelmar::SameEstimate(m_fm.Capture(), *beforeLast))
+                return QStringLiteral("typed undo: the range unchanged, not the estimate before the last step: %1")
+                    .arg(Quelmar::EstimateDifference(*beforeLast, m_fm.Capture()));
+            history.RedoAction()->trigger();
+            if (history.Index() != index || StateText(m_fm.State()) != StateText(beforeTyping.state))
+                return QStringLiteral("typed undo: the step before not redone as it was");
+            return done();
+        }
+        return QStringLiteral("typed undo: %1 steps, at %2, from %3 at %4").arg(history.Count()).arg(history.Index()).arg(count).arg(index);
+    }
+
     // The parameters and locks as they stand, for a trace of the session.
     QString brief() const
     {
@@ -520,14 +598,15 @@ public:
             parts << QStringLiteral("%1 %2").arg(QLatin1String(names[i])).arg(m_counts[i]);
         return parts.join(QStringLiteral(", "))
             + QStringLiteral("; %1 slider events in simulation mode; %2 boxes answered; %3 states checked as opened, "
-                             "%4 of them written and read back; %5 undo points, %6 steps undone and redone; states "
-                             "digest %7")
+                             "%4 of them written and read back; %5 undo points, %6 steps undone and redone, %7 "
+                             "undo points after a range typed; states digest %8")
                   .arg(m_simulationMoves)
                   .arg(m_closer.seen.size())
                   .arg(m_checked)
                   .arg(m_written)
                   .arg(m_undoChecks)
                   .arg(m_undone)
+                  .arg(m_typedUndoChecks)
                   .arg(m_digest, 16, 16, QLatin1Char('0'));
     }
 
@@ -739,6 +818,10 @@ private:
         TProgram::click(e);
         if (QApplication::focusWidget() != e)
             return;
+        // The text the history holds until the range typed is checked.
+        if (!m_typedPending[std::size_t(target)] || !e->HasPendingExit())
+            m_textBeforeTyping[std::size_t(target)] = e->text();
+        m_typedPending[std::size_t(target)] = true;
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Delete);
         // QTest::keyClicks knows only ASCII; other characters come as the
@@ -747,6 +830,20 @@ private:
             QTest::sendKeyEvent(QTest::Click, e, c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
                                 QString(c), Qt::NoModifier);
         m_typed[std::size_t(target)] = e->text();
+    }
+
+    // The window as the history holds it: a range edit whose typed text waits
+    // for its check shows the text from before the typing.
+    Quelmar::TEstimate settledCapture()
+    {
+        Quelmar::TEstimate e = m_fm.Capture();
+        for (int i = 0; i < 2; ++i) {
+            if (!edit(i)->HasPendingExit())
+                m_typedPending[std::size_t(i)] = false;
+            else if (m_typedPending[std::size_t(i)])
+                (i == 0 ? e.controls.ResourcesLowEd : e.controls.ResourcesHighEd).text = m_textBeforeTyping[std::size_t(i)];
+        }
+        return e;
     }
 
     void checkTexts(const TExpect &expect) const
@@ -1048,16 +1145,19 @@ private:
     bool m_endDateIgnored = false;
     std::int32_t m_highestScale = 0;
     std::array<QString, 2> m_typed;
+    std::array<QString, 2> m_textBeforeTyping; // of a range typed and not yet checked
+    std::array<bool, 2> m_typedPending{};      // whether such a range waits
     std::array<int, 13> m_counts{};
     int m_simulationMoves = 0;
     int m_checked = 0; // states checked as a file opens them
     int m_written = 0; // of them, written as a file and read back
     TRng m_undoRng{0};
-    std::optional<Quelmar::TEstimate> m_settled;           // after the last event, no range typed
+    std::optional<Quelmar::TEstimate> m_settled;           // after the last event, as the history holds it
     QList<std::optional<Quelmar::TEstimate>> m_stepBefore; // before each step of the history
     const QUndoCommand *m_top = nullptr;                   // the last step done
     int m_undoChecks = 0;
     int m_undone = 0;
+    int m_typedUndoChecks = 0;
     std::uint64_t m_digest = 0xcbf29ce484222325ull;
 };
 

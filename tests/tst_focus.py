@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Where the keyboard focus is after every dialog and box, on a desktop with a
-window manager, with the user's real keys and clicks (XTest through xdotool).
+"""Where the keyboard focus is after every dialog and box and after the
+Scenarios window, on a desktop with a window manager, with the user's real
+keys and clicks (XTest through xdotool).
 
 Run by tst_atspi.sh with the program started in the same D-Bus session; the
 focus is read from the accessibility bus, the keyboard's window from the X
@@ -410,6 +411,49 @@ try:
     returns("from another program by a click on the window", to_other_program, click_window)
 finally:
     other.kill()
+
+# The Scenarios window is the user's own tool window: opened by keys from the
+# scope slider (the File menu open once its button reads as pressed) and
+# closed, it hands the focus back to the slider, not to the start date.
+file_button = find(window, "File", pyatspi.ROLE_PUSH_BUTTON)
+alt_f_missed = 0
+
+
+def scenarios_window():
+    return next((w for w in app if w is not None and w.name == "Scenarios" and has(w, pyatspi.STATE_ACTIVE)), None)
+
+
+def open_file_menu():
+    """Alt+F. Right after a window closed by Escape (the help window's too)
+    the first Alt+F often opens no menu on this desktop; the second does.
+    That is counted and said, not failed here."""
+    global alt_f_missed
+    keys("alt+f")
+    if not poll(lambda: has(file_button, pyatspi.STATE_PRESSED), 1.5):
+        alt_f_missed += 1
+        keys("alt+f")
+        wait_for("the File menu", lambda: has(file_button, pyatspi.STATE_PRESSED))
+
+
+for way in ("Escape", "close button"):
+    trials = []
+    for i in range(REPEATS):
+        if trials and trials[-1].outcome is True and not focus_on("Scope slider"):
+            trials[-1].outcome = focused()
+        put_focus("Scope slider")
+        open_file_menu()
+        keys("c")
+        wait_for("the Scenarios window", lambda: scenarios_window() and elsewhere())
+        trial = Trial(held_back=way in KEYS and i % 4 == 3)
+        close("the Scenarios window", way, trial.held_back)
+        wait_for("the window back from the Scenarios window", back)
+        trial.outcome = True if focus_on("Scope slider") else focused()
+        trials.append(trial)
+    time.sleep(0.15)
+    if trials[-1].outcome is True and not focus_on("Scope slider"):
+        trials[-1].outcome = focused()
+    report(results, "the Scenarios window opened from the Scope slider", "closed with " + way, trials)
+print("Alt+F pressed again after %d of %d first presses opened no menu" % (alt_f_missed, 2 * REPEATS), flush=True)
 
 print("%.0f s" % (time.monotonic() - started))
 failed = [r for r in results if r[2] != r[3]]

@@ -187,6 +187,8 @@ private slots:
     void today();
     void dateToStr_data();
     void dateToStr();
+    void readTypedDate_data();
+    void readTypedDate();
 
     void fourDigitYearPattern_data();
     void fourDigitYearPattern();
@@ -199,6 +201,8 @@ private slots:
     void percentages();
     void formatFTE_data();
     void formatFTE();
+    void distinctFTE_data();
+    void distinctFTE();
     void strToFloatAccepts_data();
     void strToFloatAccepts();
     void strToFloatRejects_data();
@@ -216,6 +220,8 @@ private slots:
     void comparisonTable();
     void comparisonOfOne();
     void comparisonInCalibration();
+    void differencesAgreeWithTheFigures_data();
+    void differencesAgreeWithTheFigures();
     void csvField_data();
     void csvField();
     void csvName_data();
@@ -766,6 +772,77 @@ void TestHelpers::dateToStr()
     QCOMPARE(DateToStr(date, pattern), expected);
 }
 
+void TestHelpers::readTypedDate_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("expected"); // invalid: no date
+
+    const QLocale us = kUnitedStates;
+    const QLocale c = QLocale::c();
+    const QLocale german = kGermany;
+    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+    const QDate january5(2027, 1, 5);
+    // As people type them, with the separators or without.
+    QTest::newRow("en_US") << us << "1/5/2027" << january5;
+    QTest::newRow("en_US, leading zeros") << us << "01/05/2027" << january5;
+    QTest::newRow("en_US, digits alone") << us << "01052027" << january5;
+    QTest::newRow("en_US, two-digit year") << us << "1/5/27" << january5;
+    QTest::newRow("en_US, six digits") << us << "010527" << january5;
+    QTest::newRow("en_US, no year") << us << "1/5" << QDate(2026, 1, 5);
+    QTest::newRow("en_US, four digits") << us << "0105" << QDate(2026, 1, 5);
+    QTest::newRow("en_US, other separators and blanks") << us << " 1 - 5 . 2027 " << january5;
+    QTest::newRow("en_US, a month's name") << us << "Jan 5 2027" << january5;
+    QTest::newRow("en_US, a leap day") << us << "2/29/2028" << QDate(2028, 2, 29);
+    QTest::newRow("en_US, no leap day") << us << "2/29/2027" << QDate();
+    QTest::newRow("en_US, month 13") << us << "13/5/2027" << QDate();
+    QTest::newRow("en_US, day 0") << us << "1/0/2027" << QDate();
+    QTest::newRow("en_US, four parts") << us << "1/5/2027/3" << QDate();
+    QTest::newRow("en_US, one number") << us << "5" << QDate();
+    QTest::newRow("en_US, seven digits") << us << "0105202" << QDate();
+    QTest::newRow("en_US, a three-digit day") << us << "1/005/2027" << QDate();
+    QTest::newRow("en_US, a five-digit year") << us << "1/5/20270" << QDate();
+    QTest::newRow("en_US, two names") << us << "Jan Feb 2027" << QDate();
+    QTest::newRow("en_US, nothing") << us << "" << QDate();
+    QTest::newRow("en_US, a separator alone") << us << "/" << QDate();
+    QTest::newRow("en_US, a three-digit year") << us << "1/5/105" << QDate(105, 1, 5);
+    // Two digits of a year: the nearest year so ending, 2026 being shown.
+    QTest::newRow("en_US, 76 is 2076") << us << "1/5/76" << QDate(2076, 1, 5);
+    QTest::newRow("en_US, 77 is 1977") << us << "1/5/77" << QDate(1977, 1, 5);
+    QTest::newRow("en_US, 7 is 2007") << us << "1/5/7" << QDate(2007, 1, 5);
+    QTest::newRow("en_US, Arabic-Indic digits") << us << "\u0661/\u0665/\u0662\u0660\u0662\u0667" << january5;
+    QTest::newRow("C") << c << "5 Jan 2027" << january5;
+    QTest::newRow("C, in full and small letters") << c << "5 january 2027" << january5;
+    QTest::newRow("C, the month's number") << c << "5 1 2027" << january5;
+    QTest::newRow("C, digits alone") << c << "05012027" << january5;
+    QTest::newRow("C, without blanks") << c << "5Jan2027" << january5;
+    QTest::newRow("C, three letters or more") << c << "5 Sept 2027" << QDate(2027, 9, 5);
+    QTest::newRow("C, two letters") << c << "5 Ju 2027" << QDate();
+    QTest::newRow("C, no month") << c << "5 Jxx 2027" << QDate();
+    QTest::newRow("de_DE") << german << "5.1.2027" << january5;
+    QTest::newRow("de_DE, zeros") << german << "05.01.2027" << january5;
+    QTest::newRow("de_DE, digits alone") << german << "05012027" << january5;
+    QTest::newRow("de_DE, no year") << german << "5.1." << QDate(2026, 1, 5);
+    QTest::newRow("de_DE, the month's German name") << german << "5. M\u00e4rz 2027" << QDate(2027, 3, 5);
+    QTest::newRow("de_DE, abbreviated with a point") << german << "5. Okt. 2027" << QDate(2027, 10, 5);
+    QTest::newRow("de_DE, the day first") << german << "1.5.2027" << QDate(2027, 5, 1);
+    QTest::newRow("sv_SE, the year first") << swedish << "2027-01-05" << january5;
+    QTest::newRow("sv_SE, digits alone") << swedish << "20270105" << january5;
+    QTest::newRow("sv_SE, no year") << swedish << "1-5" << QDate(2026, 1, 5);
+}
+
+// A date typed whole into a date edit, read in the order of the locale's
+// pattern (the one the program shows, its year widened to four digits),
+// 18 December 2026 being shown.
+void TestHelpers::readTypedDate()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(QDate, expected);
+    const QString pattern = TFormatSettings::fromLocale(locale).shortDateFormat;
+    QCOMPARE(ReadTypedDate(typed, pattern, {locale, QLocale::c()}, QDate(2026, 12, 18)), expected);
+}
+
 // ---- text ------------------------------------------------------------------
 
 void TestHelpers::fourDigitYearPattern_data()
@@ -925,6 +1002,48 @@ void TestHelpers::formatFTE()
     QFETCH(QString, separator);
     QFETCH(QString, expected);
     QCOMPARE(FormatFTE(value, separator), expected);
+}
+
+void TestHelpers::distinctFTE_data()
+{
+    QTest::addColumn<float>("before");
+    QTest::addColumn<float>("after");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("shownBefore");
+    QTest::addColumn<QString>("shownAfter");
+
+    const QString dot = QStringLiteral(".");
+    QTest::newRow("one decimal tells them apart") << 30.0f << 20.0f << dot << "30.0"
+                                                  << "20.0";
+    QTest::newRow("the same") << 2.0f << 2.0f << dot << "2.0"
+                              << "2.0";
+    QTest::newRow("a solved end and its text") << 14.25f << 14.3f << dot << "14.25"
+                                               << "14.3";
+    QTest::newRow("the other way") << 14.3f << 14.25f << QStringLiteral(",") << "14,3"
+                                   << "14,25";
+    QTest::newRow("six decimals") << 0.123456f << 0.123457f << dot << "0.123456"
+                                  << "0.123457";
+    QTest::newRow("a float's last bit") << 100.0f << std::nextafter(100.0f, 200.0f) << dot << "100.0"
+                                        << "100.00001";
+    QTest::newRow("negative") << -1.25f << -1.3f << dot << "-1.25"
+                              << "-1.3";
+    QTest::newRow("beyond eight decimals") << 1e-10f << 2e-10f << dot << "0.0"
+                                           << "0.0";
+    QTest::newRow("an infinity") << kInfF << 30.0f << dot << "INF"
+                                 << "30.0";
+}
+
+// The figures of an undo step's name with the digits that show their change.
+void TestHelpers::distinctFTE()
+{
+    QFETCH(float, before);
+    QFETCH(float, after);
+    QFETCH(QString, separator);
+    QFETCH(QString, shownBefore);
+    QFETCH(QString, shownAfter);
+    const auto [first, second] = DistinctFTE(before, after, separator);
+    QCOMPARE(first, shownBefore);
+    QCOMPARE(second, shownAfter);
 }
 
 void TestHelpers::strToFloatAccepts_data()
@@ -1382,6 +1501,81 @@ void TestHelpers::comparisonInCalibration()
     QCOMPARE(table.cells[table.rows.indexOf(QStringLiteral("Approx. total workdays"))][0].value, QStringLiteral("1080 workdays"));
     QCOMPARE(table.cells[table.rows.indexOf(QStringLiteral("Unlocked"))][0].value, QString());
     QCOMPARE(ComparisonCsv(e, {}).split('\n').value(3), QByteArray("Duration,days,60\r"));
+}
+
+void TestHelpers::differencesAgreeWithTheFigures_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<float>("calibrated");
+    QTest::addColumn<float>("current");
+    QTest::addColumn<QString>("shownCalibrated");
+    QTest::addColumn<QString>("shownCurrent");
+    QTest::addColumn<QString>("difference");
+
+    QTest::newRow("14.25 against 14.3, both 14.3") << kUnitedStates << 14.25f << 14.3f << "14.3"
+                                                   << "14.3"
+                                                   << "0.0";
+    QTest::newRow("14.25 against 14.35") << kUnitedStates << 14.25f << 14.35f << "14.3"
+                                         << "14.4"
+                                         << "+0.1";
+    QTest::newRow("a hundredth shown as a tenth") << kUnitedStates << 30.0f << 30.04f << "30.0"
+                                                  << "30.0"
+                                                  << "0.0";
+    QTest::newRow("across zero") << kUnitedStates << -0.05f << 0.05f << "-0.1"
+                                 << "0.1"
+                                 << "+0.2";
+    QTest::newRow("down across zero") << kGermany << 0.05f << -0.05f << "0,1"
+                                      << "-0,1"
+                                      << "-0,2";
+    QTest::newRow("down") << kGermany << 37.25f << 30.0f << "37,3"
+                          << "30,0"
+                          << "-7,3";
+    QTest::newRow("below one") << kUnitedStates << 0.3f << 0.25f << "0.3"
+                               << "0.3"
+                               << "0.0";
+    QTest::newRow("a borrow through the zeros") << kUnitedStates << 99.96f << 1000.0f << "100.0"
+                                                << "1000.0"
+                                                << "+900.0";
+    QTest::newRow("the largest floats") << kUnitedStates << -FLT_MAX << FLT_MAX
+                                        << "-340282346638528859811704183484516925440.0"
+                                        << "340282346638528859811704183484516925440.0"
+                                        << "+680564693277057719623408366969033850880.0";
+    QTest::newRow("an infinity") << kUnitedStates << 30.0f << kInfF << "30.0"
+                                 << "INF"
+                                 << "+INF";
+}
+
+// Each FTE difference, in the Scenarios window, the report and the CSV, is
+// the difference of the two figures as they are shown beside it.
+void TestHelpers::differencesAgreeWithTheFigures()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(float, calibrated);
+    QFETCH(float, current);
+    QFETCH(QString, shownCalibrated);
+    QFETCH(QString, shownCurrent);
+    QFETCH(QString, difference);
+    const TLocaleForTest inLocale(locale);
+    TEstimate estimate = Calibrated();
+    estimate.state.CalibratedResourcesHiFTE = calibrated;
+    TScenario scenario{QStringLiteral("Scenario"), Calibrated()};
+    scenario.estimate.state.ResourcesHiFTE = current;
+
+    const TComparisonTable table = ComparisonTable(estimate, {scenario});
+    const qsizetype high = table.rows.indexOf(QStringLiteral("Resources high"));
+    QCOMPARE(table.cells[high][0].value, shownCalibrated + QStringLiteral(" FTE"));
+    QCOMPARE(table.cells[high][1].value, shownCurrent + QStringLiteral(" FTE"));
+    QCOMPARE(table.cells[high][1].difference, difference + QStringLiteral(" FTE"));
+    const TComparedRow row = ComparedRows(CalibrationOf(estimate), CurrentFigures(scenario.estimate))[high];
+    QCOMPARE(row.difference, difference + QStringLiteral(" FTE"));
+
+    // The CSV: the same digits with a point, the difference without its plus.
+    const auto point = [](QString text) { return text.replace(QLatin1Char(','), QLatin1Char('.')); };
+    QString csvDifference = point(difference);
+    if (csvDifference.startsWith(QLatin1Char('+')))
+        csvDifference.remove(0, 1);
+    const QString line = QStringLiteral("Resources high,FTE,%1,%2,%3\r\n").arg(point(shownCalibrated), point(shownCurrent), csvDifference);
+    QVERIFY2(QString::fromUtf8(ComparisonCsv(estimate, {scenario})).contains(line), qPrintable(line));
 }
 
 void TestHelpers::csvField_data()

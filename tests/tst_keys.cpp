@@ -5,11 +5,14 @@
 // the desktop's own key bindings apply (Ctrl+E moves to the end of a line)
 // and where real input from xdotool drives the program.
 #include "QuelmarTestSupport.h"
+#include "QuelmarUndo.h"
 #include "QuelmarUserAction.h"
 #include "QuelmarWindowShortcuts.h"
 
 #include <QAction>
+#include <QDir>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -130,9 +133,60 @@ private:
     QTimer m_timer;
 };
 
+// The control that Tab (next) or Shift+Tab reaches from the control.
+QWidget *NextControl(QWidget *from, bool next)
+{
+    QWidget *w = from;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+    } while (w != from
+             && !(w->window() == from->window() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+                  && w->isVisible() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))));
+    return w;
+}
+
+// Counts the change events of a date edit, passing each on to the window.
+struct TDateEvents {
+    explicit TDateEvents(TDateEdit *edit) : m_edit(edit), m_handler(edit->OnChange)
+    {
+        edit->OnChange = [this](QObject *sender) {
+            ++count;
+            m_handler(sender);
+        };
+    }
+    ~TDateEvents() { m_edit->OnChange = m_handler; }
+    int count = 0;
+
+private:
+    TDateEdit *m_edit;
+    Quelmar::TNotifyEvent m_handler;
+};
+
+// Types the text as a keyboard does: Shift pressed for a capital letter and
+// let go after it.
+void TypeAsKeyboard(QWidget *control, const QString &text)
+{
+    for (const QChar c : text) {
+        const bool shifted = c.isUpper();
+        if (shifted)
+            QTest::keyPress(control, Qt::Key_Shift);
+        QTest::keyClick(control, c.toLatin1(), shifted ? Qt::ShiftModifier : Qt::NoModifier);
+        if (shifted)
+            QTest::keyRelease(control, Qt::Key_Shift, Qt::ShiftModifier);
+    }
+}
+
+// How a user comes into a date edit before typing.
+enum class TEntry {
+    Tab,
+    ShiftTab,
+    Click
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(TSetUp)
+Q_DECLARE_METATYPE(TEntry)
 
 class TestKeys : public QObject {
     Q_OBJECT
@@ -150,10 +204,25 @@ private slots:
     void boxEndsTheDrag_data();
     void boxEndsTheDrag();
 
+    void typedDate_data();
+    void typedDate();
+    void separatorStaysInTheEdit();
+    void typedDateEscapedOrUnreadable();
+    void typedDateBeforeAnUndo();
+
     void realShortcutFromTheStartDate();
     void realCalendarKeys();
     void realDragStoppedByABox();
     void realUndoKeys();
+    void realTypedDate_data();
+    void realTypedDate();
+    void realUndoAfterATypedRange_data();
+    void realUndoAfterATypedRange();
+
+private:
+    // Comes into the edit as the entry says, the keys from the test or the
+    // X server's keyboard, and waits until it holds the focus.
+    static void enter(TDateEdit *edit, TEntry entry, bool real);
 };
 
 void TestKeys::shortcutsWorkFromEveryControl_data()
@@ -457,6 +526,203 @@ void TestKeys::boxEndsTheDrag()
     QCOMPARE(boxes.texts.size(), 1);
 }
 
+// As people type dates in each locale, with the separators and without, after
+// each way of coming into the edit; the start date moves the end date with
+// it, the end date only itself. Offscreen every row; on the X server's
+// keyboard each way of coming in once a locale.
+static void AddTypedDates(bool onlySome)
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<TEntry>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("expected");
+
+    struct TTyped {
+        QLocale locale;
+        const char *name;
+        QStringList end;   // 15 July 2024, with the separators and without
+        QStringList start; // 5 January 2027
+    };
+    const QList<TTyped> locales{
+        {QLocale(QLocale::English, QLocale::UnitedStates), "en_US", {"7/15/2024", "07152024"}, {"1/5/2027", "01052027"}},
+        {QLocale::c(), "C", {"15 Jul 2024", "15072024"}, {"5 Jan 2027", "05012027"}},
+        {QLocale(QLocale::German, QLocale::Germany), "de_DE", {"15.7.2024", "15072024"}, {"5.1.2027", "05012027"}},
+    };
+    const std::pair<TEntry, const char *> entries[] = {
+        {TEntry::Tab, "Tab"}, {TEntry::ShiftTab, "Shift+Tab"}, {TEntry::Click, "a click"}};
+    for (const TTyped &t : locales) {
+        for (const auto &[entry, how] : entries) {
+            for (int separators = 1; separators >= 0; --separators) {
+                const bool tab = entry == TEntry::Tab;
+                if (!onlySome || (tab && separators))
+                    QTest::addRow("%s, end, %s, \"%s\"", t.name, how, qPrintable(t.end[1 - separators]))
+                        << t.locale << "ProjectEndDE" << entry << t.end[1 - separators] << QDate(2024, 7, 15);
+                if (!onlySome || (!tab && (entry == TEntry::Click) == bool(separators)))
+                    QTest::addRow("%s, start, %s, \"%s\"", t.name, how, qPrintable(t.start[1 - separators]))
+                        << t.locale << "ProjectStartDE" << entry << t.start[1 - separators] << QDate(2027, 1, 5);
+            }
+        }
+    }
+}
+
+void TestKeys::typedDate_data()
+{
+    AddTypedDates(false);
+}
+
+void TestKeys::enter(TDateEdit *edit, TEntry entry, bool real)
+{
+    if (entry == TEntry::Click) {
+        if (real) {
+            const QPoint at = edit->mapToGlobal(edit->rect().center());
+            QVERIFY(Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                             QStringLiteral("click"), QStringLiteral("1")}));
+        } else {
+            TProgram::click(edit);
+        }
+    } else {
+        const bool forward = entry == TEntry::Tab;
+        QWidget *from = NextControl(edit, !forward);
+        from->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), from);
+        if (real)
+            QVERIFY(Xdotool({QStringLiteral("key"), forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab")}));
+        else
+            QTest::keyClick(from, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+}
+
+// A date typed whole after coming into the edit by Tab, Shift+Tab or a click,
+// and Tab: the date typed, taken once with one change event and one step,
+// and the focus on the next control.
+void TestKeys::typedDate()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, edit);
+    QFETCH(TEntry, entry);
+    QFETCH(QString, typed);
+    QFETCH(QDate, expected);
+
+    TProgram p(Day(2024, 3, 1), locale);
+    Settle(p.main.get());
+    auto *date = p.find<TDateEdit>(edit);
+    enter(date, entry, false);
+    const int steps = p.main->History().Count();
+    TDateEvents events(date);
+    TypeAsKeyboard(date, typed);
+    QCOMPARE(date->text(), typed);
+    QCOMPARE(events.count, 0);
+    QTest::keyClick(date, Qt::Key_Tab);
+    QCOMPARE(date->date(), expected);
+    QCOMPARE(date->Date(), Quelmar::FromQDate(expected));
+    QCOMPARE(date->text(), Quelmar::DateToStr(double(date->Date())));
+    QCOMPARE(events.count, 1);
+    QCOMPARE(p.main->History().Count(), steps + 1);
+    QCOMPARE(QApplication::focusWidget(), NextControl(date, true));
+    if (edit == QLatin1String("ProjectEndDE")) {
+        QCOMPARE(DateOf(p.state().DateSelectedDt), expected);
+        QCOMPARE(p.state().PT_ProjectDuration, int(QDate(2024, 3, 1).daysTo(expected)) + 1);
+    } else {
+        QCOMPARE(p.main->ProjectEndDE->date(), expected.addDays(92)); // the duration stays
+    }
+}
+
+// Once the user moved in the edit (here with Up), typing goes into the part
+// selected; a separator goes on to the next part and, at the last one, stays
+// there: never out of the edit. A separator right after a part typed in full
+// belongs to that part. Ctrl with an arrow stays inside too.
+void TestKeys::separatorStaysInTheEdit()
+{
+    TProgram p;
+    Settle(p.main.get());
+    TDateEdit *end = p.main->ProjectEndDE;
+    enter(end, TEntry::Tab, false);
+    QTest::keyClick(end, Qt::Key_Up); // June to July
+    QCOMPARE(end->date(), QDate(2024, 7, 1));
+    QCOMPARE(end->currentSectionIndex(), 0);
+    QTest::keyClick(end, Qt::Key_Slash);
+    QCOMPARE(QApplication::focusWidget(), end);
+    QCOMPARE(end->currentSectionIndex(), 1);
+    QTest::keyClick(end, Qt::Key_Slash);
+    QTest::keyClick(end, Qt::Key_Slash);
+    QCOMPARE(QApplication::focusWidget(), end);
+    QCOMPARE(end->currentSectionIndex(), 2);
+    QTest::keyClick(end, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), end);
+    QCOMPARE(end->currentSectionIndex(), 2);
+    QTest::keyClick(end, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(end, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(end, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), end);
+    QCOMPARE(end->currentSectionIndex(), 0);
+    // Typed into the parts: "12" fills the month and goes on, its "/" is the
+    // month's; "5" fills the day.
+    QTest::keyClicks(end, QStringLiteral("12/5/2025"));
+    QCOMPARE(QApplication::focusWidget(), end);
+    QTest::keyClick(end, Qt::Key_Tab);
+    QCOMPARE(end->date(), QDate(2025, 12, 5));
+    QCOMPARE(QApplication::focusWidget(), NextControl(end, true));
+}
+
+// Escape drops a date being typed; a text that is no date leaves the date as
+// it was, with no event and no step; Backspace takes back a character; Enter
+// takes the date, and typing after it writes a new one.
+void TestKeys::typedDateEscapedOrUnreadable()
+{
+    TProgram p;
+    Settle(p.main.get());
+    TDateEdit *end = p.main->ProjectEndDE;
+    const QStringList before = Picture(*p.main);
+    TDateEvents events(end);
+    enter(end, TEntry::Click, false);
+    QTest::keyClicks(end, QStringLiteral("7/15/20"));
+    QTest::keyClick(end, Qt::Key_Escape);
+    QCOMPARE(end->text(), QStringLiteral("6/1/2024"));
+    QCOMPARE(QApplication::focusWidget(), end);
+    QTest::keyClicks(end, QStringLiteral("13/45/2024"));
+    QTest::keyClick(end, Qt::Key_Tab);
+    QCOMPARE(events.count, 0);
+    QCOMPARE(Picture(*p.main), before);
+
+    enter(end, TEntry::Click, false);
+    QTest::keyClicks(end, QStringLiteral("7/16"));
+    QTest::keyClick(end, Qt::Key_Backspace);
+    QTest::keyClicks(end, QStringLiteral("5/2024"));
+    QTest::keyClick(end, Qt::Key_Return);
+    QCOMPARE(end->date(), QDate(2024, 7, 15));
+    QCOMPARE(events.count, 1);
+    QTest::keyClicks(end, QStringLiteral("8/1/2024"));
+    QTest::keyClick(end, Qt::Key_Return);
+    QCOMPARE(end->date(), QDate(2024, 8, 1));
+    QCOMPARE(events.count, 2);
+    QCOMPARE(QApplication::focusWidget(), end);
+}
+
+// Ctrl+Z while a date is being typed takes the date first, as leaving the
+// edit would: a step of its own, which the undo takes back; the edit shows
+// the date the estimate holds, and Redo gives the one typed.
+void TestKeys::typedDateBeforeAnUndo()
+{
+    TProgram p;
+    Settle(p.main.get());
+    TDateEdit *start = p.main->ProjectStartDE;
+    p.move(p.main->ScopeTB, 20);
+    QCoreApplication::processEvents();
+    const QStringList moved = Picture(*p.main);
+    enter(start, TEntry::Click, false);
+    QTest::keyClicks(start, QStringLiteral("1/5/2027"));
+    QTest::keyClick(start, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(Picture(*p.main), moved);
+    QCOMPARE(start->text(), QStringLiteral("3/1/2024"));
+    QCOMPARE(p.main->History().RedoAction()->text().remove(u'&'), QStringLiteral("Redo Start 3/1/2024 \u2192 1/5/2027"));
+    QVERIFY(p.main->History().Redo());
+    QCOMPARE(start->date(), QDate(2027, 1, 5));
+    QCOMPARE(QApplication::focusWidget(), start);
+}
+
 // Ctrl+E typed on the X server's keyboard, with the focus in "Project start"
 // as the program starts.
 void TestKeys::realShortcutFromTheStartDate()
@@ -559,6 +825,97 @@ void TestKeys::realUndoKeys()
     }
     QCOMPARE(QApplication::focusWidget(), p.main->ProjectStartDE);
     QCOMPARE(p.main->ProjectStartDE->text(), QStringLiteral("3/1/2024"));
+}
+
+void TestKeys::realTypedDate_data()
+{
+    AddTypedDates(true);
+}
+
+// The same on the X server's keyboard, typed as people type, a key at a time
+// with a pause after each and a longer one before Tab, twice in a row.
+void TestKeys::realTypedDate()
+{
+    if (!RealInput())
+        QSKIP("needs an X server and xdotool");
+    QFETCH(QLocale, locale);
+    QFETCH(QString, edit);
+    QFETCH(TEntry, entry);
+    QFETCH(QString, typed);
+    QFETCH(QDate, expected);
+    const QString row = QString::fromLatin1(QTest::currentDataTag());
+    TProgram p(Day(2024, 3, 1), locale);
+    Settle(p.main.get());
+    auto *date = p.find<TDateEdit>(edit);
+    for (int round = 0; round < 2; ++round) {
+        // The second round types over the date the first one took.
+        if (round == 1)
+            date->SetDate(double(Day(2024, 3, 1) + (edit == QLatin1String("ProjectEndDE") ? 80 : 20)));
+        enter(date, entry, true);
+        TDateEvents events(date);
+        for (const QChar c : typed) {
+            QVERIFY(Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), QString(c)}));
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE(date->text(), typed);
+        // QUELMAR_SCREENSHOTS=folder keeps the screen as the date stands typed.
+        if (const QString folder = qEnvironmentVariable("QUELMAR_SCREENSHOTS"); !folder.isEmpty() && round == 0) {
+            QString name = row;
+            std::replace_if(
+                name.begin(), name.end(), [](QChar c) { return !c.isLetterOrNumber(); }, u'_');
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        }
+        QTest::qWait(400);
+        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+        QTRY_COMPARE(QApplication::focusWidget(), NextControl(date, true));
+        QVERIFY2(date->date() == expected, qPrintable(row + QStringLiteral(": ") + date->date().toString(Qt::ISODate)));
+        QCOMPARE(events.count, 1);
+    }
+}
+
+void TestKeys::realUndoAfterATypedRange_data()
+{
+    QTest::addColumn<int>("pause"); // ms between the typing and Ctrl+Z
+    QTest::newRow("at once") << 0;
+    QTest::newRow("0.2 s") << 200;
+    QTest::newRow("1.5 s, the recovery copy written meanwhile") << 1500;
+}
+
+// Tab into the high end, "20" typed, a pause, Ctrl+Z on the X server's
+// keyboard: the range is checked, a step of its own, and taken back; the
+// edit shows the high end the estimate holds whatever the pause, and
+// leaving it checks nothing.
+void TestKeys::realUndoAfterATypedRange()
+{
+    if (!RealInput())
+        QSKIP("needs an X server and xdotool");
+    QFETCH(int, pause);
+    TProgram p;
+    Settle(p.main.get());
+    p.move(p.main->ScopeTB, 20);
+    QCoreApplication::processEvents();
+    const QStringList before = Picture(*p.main);
+    Quelmar::TEdit *high = p.main->ResourcesHighEd;
+    p.main->ResourcesLowEd->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), p.main->ResourcesLowEd);
+    QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+    QTRY_COMPARE(QApplication::focusWidget(), high);
+    QVERIFY(Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("20")}));
+    QTRY_COMPARE(high->text(), QStringLiteral("20"));
+    QTest::qWait(pause);
+    QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+    QTRY_VERIFY(p.main->History().RedoAction()->isEnabled());
+    QCOMPARE(p.main->History().RedoAction()->text().remove(u'&'),
+             QStringLiteral("Redo FTE range 0.0\u201330.0 \u2192 0.0\u201320.0"));
+    QCoreApplication::processEvents();
+    QCOMPARE(high->text(), QStringLiteral("30.0"));
+    QCOMPARE(Picture(*p.main), before);
+    TBoxCloser boxes;
+    QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+    QTRY_COMPARE(QApplication::focusWidget(), NextControl(high, true));
+    QCOMPARE(p.state().ResourcesHiFTE, 30.0f);
+    QCOMPARE(p.main->History().Count(), 2);
+    QVERIFY(boxes.seen.isEmpty());
 }
 
 QTEST_MAIN(TestKeys)

@@ -277,6 +277,8 @@ private slots:
     void bringBackIsTheEstimateAsKept();
     void renameDeleteAndReorderByClicks();
     void keyboardAlone();
+    void closingReturnsTheFocus_data();
+    void closingReturnsTheFocus();
     void eachStepUndoneAndRedone_data();
     void eachStepUndoneAndRedone();
     void saveAndOpen_data();
@@ -577,6 +579,76 @@ void TestScenarios::keyboardAlone()
 }
 
 using TDo = std::function<void(TProgram &)>;
+
+void TestScenarios::closingReturnsTheFocus_data()
+{
+    QTest::addColumn<bool>("simulation");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed"); // into the control, not left
+    QTest::addColumn<bool>("escape");   // else the close box
+
+    QTest::newRow("the scope slider, Escape") << false << "ScopeTB"
+                                              << "" << true;
+    QTest::newRow("the scope slider, the close box") << false << "ScopeTB"
+                                                     << "" << false;
+    QTest::newRow("a high end typed, Escape") << false << "ResourcesHighEd"
+                                              << "20" << true;
+    QTest::newRow("simulation, a lock box") << true << "TimeLockCB"
+                                            << "" << true;
+}
+
+// The Scenarios window is the user's own tool window: closed, it hands the
+// focus back to the control that had it, not to the start date as a return
+// from elsewhere does; a range typed there is still to be checked.
+void TestScenarios::closingReturnsTheFocus()
+{
+    QFETCH(bool, simulation);
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    QFETCH(bool, escape);
+    TProgram p;
+    if (simulation)
+        Simulate(p);
+    auto *had = p.main->findChild<QWidget *>(control);
+    had->setFocus(Qt::TabFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(had)) {
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+    }
+    QCoreApplication::processEvents();
+    const QStringList before = MainPicture(p);
+    for (int round = 0; round < 2; ++round) {
+        // As the menu's item chosen by keys: the focus stays in the control.
+        p.main->ScenariosAction()->trigger();
+        TQuelmarScenariosFm *w = p.main->ScenariosWindow();
+        // A transient window counts as active with its parent: the one the
+        // application calls active.
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+        if (escape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            w->close();
+        QVERIFY(!w->isVisible());
+        // As a window manager gives the activation to the window below.
+        QCoreApplication::processEvents();
+        if (!p.main->isActiveWindow())
+            p.main->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), p.main.get());
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), had);
+        QCOMPARE(MainPicture(p), before);
+    }
+    if (auto *edit = qobject_cast<Quelmar::TEdit *>(had))
+        QVERIFY(edit->HasPendingExit());
+    // The user's return from elsewhere goes on to the start date, as ever.
+    if (!simulation) {
+        p.help->ShowAndActivate();
+        QVERIFY(QTest::qWaitForWindowActive(p.help.get()));
+        p.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.main.get()));
+        QCOMPARE(QApplication::focusWidget(), p.main->ProjectStartDE);
+    }
+}
 
 void TestScenarios::eachStepUndoneAndRedone_data()
 {

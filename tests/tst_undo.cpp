@@ -42,9 +42,17 @@ void Keys(QWidget *control, Qt::Key key, int times)
         QTest::keyClick(control, key);
 }
 
+// What ran while the user paused between typing and Ctrl+Z.
+enum class TPause {
+    None,
+    EventLoop,   // the timer of the unsaved-changes mark
+    RecoveryCopy // and the recovery copy's, a second later
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(TDo)
+Q_DECLARE_METATYPE(TPause)
 
 class TestUndo : public QObject {
     Q_OBJECT
@@ -57,8 +65,9 @@ private slots:
     void nothingChangedAddsNoStep_data();
     void nothingChangedAddsNoStep();
     void keysMergeWhileTheFocusStays();
-    void typedRangeIsCheckedFirst();
-    void refusedRangeStopsTheUndo();
+    void typedRange_data();
+    void typedRange();
+    void tabThroughAPreciseEnd();
     void savedPointClearsAndSetsTheMark();
     void openingStartsAnEmptyHistory();
     void keysFromEveryControl();
@@ -252,47 +261,108 @@ void TestUndo::keysMergeWhileTheFocusStays()
     QCOMPARE(UndoName(p), QStringLiteral("Undo Scope 68 % \u2192 70 %"));
 }
 
-// A range typed and not left is checked by Ctrl+Z, as leaving it would: a
-// step of its own, which the undo then takes back.
-void TestUndo::typedRangeIsCheckedFirst()
+void TestUndo::typedRange_data()
 {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box"); // empty: the range is taken
+    QTest::addColumn<TPause>("pause");
+
+    const std::pair<TPause, const char *> pauses[] = {
+        {TPause::None, "at once"},
+        {TPause::EventLoop, "after the event loop ran"},
+        {TPause::RecoveryCopy, "after the recovery copy was written"},
+    };
+    for (const auto &[pause, when] : pauses) {
+        QTest::addRow("taken, %s", when) << "ResourcesHighEd"
+                                         << "45"
+                                         << "" << pause;
+        QTest::addRow("refused, %s", when) << "ResourcesLowEd"
+                                           << "99"
+                                           << "Min. værdi må ikke være større end max. værdi" << pause;
+        QTest::addRow("no number, %s", when) << "ResourcesHighEd"
+                                             << "abc"
+                                             << "'abc' is not a valid floating point value." << pause;
+    }
+}
+
+// A range typed and not left is checked by Ctrl+Z, as leaving it would: a
+// step of its own, which the undo then takes back, whatever ran while the
+// user paused (the timers of the unsaved-changes mark and of the recovery
+// copy). Afterwards every control shows what the estimate holds: the edit
+// the end that came back, and leaving it checks nothing. A refused range, or
+// one that is no number, stops the undo with its box, as it stops a save.
+void TestUndo::typedRange()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+    QFETCH(TPause, pause);
     TProgram p;
     TStepHistory &history = p.main->History();
+    auto *range = p.main->findChild<Quelmar::TEdit *>(edit);
     p.move(p.main->ScopeTB, 20);
+    QCoreApplication::processEvents();
     const QStringList before = Picture(*p.main);
-    p.main->ResourcesHighEd->setFocus(Qt::MouseFocusReason);
-    p.main->ResourcesHighEd->selectAll();
-    QTest::keyClicks(p.main->ResourcesHighEd, QStringLiteral("45"));
-    QTest::keyClick(p.main->ResourcesHighEd, Qt::Key_Z, Qt::ControlModifier);
+    range->setFocus(Qt::TabFocusReason);
+    range->selectAll();
+    QTest::keyClicks(range, typed);
+    if (pause != TPause::None)
+        QCoreApplication::processEvents(); // the unsaved-changes mark, which arms the recovery copy
+    if (pause == TPause::RecoveryCopy)
+        p.main->Document().RecoveryTimerRunsOut();
+    const QStringList typedIn = Picture(*p.main);
+    TBoxCloser boxes;
+    QTest::keyClick(range, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), range);
+    if (!box.isEmpty()) {
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.first().text, box);
+        QCOMPARE(history.Count(), 1);
+        QCOMPARE(history.Index(), 1);
+        // A refused range shows the ends in effect; a text that is no number
+        // stays, its check still to come.
+        const QStringList now = Picture(*p.main);
+        if (typed == QLatin1String("abc")) {
+            QCOMPARE(now, typedIn);
+            QVERIFY(range->HasPendingExit());
+        } else {
+            QCOMPARE(now, before);
+        }
+        return;
+    }
     QCOMPARE(history.Count(), 2);
     QCOMPARE(history.Index(), 1);
     QCOMPARE(Plain(history.RedoAction()->text()), QStringLiteral("Redo FTE range 0.0\u201330.0 \u2192 0.0\u201345.0"));
     QString difference = FirstDifference(before, Picture(*p.main));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    QCOMPARE(QApplication::focusWidget(), p.main->ResourcesHighEd);
-    QVERIFY(!p.main->ResourcesHighEd->HasPendingExit());
-    // Leaving the edit now checks nothing.
-    TBoxCloser boxes;
+    QCOMPARE(range->text(), Quelmar::FormatFTE(p.state().ResourcesHiFTE));
+    QVERIFY(!range->HasPendingExit());
+    // Leaving the edit now checks nothing; the redo gives the range typed.
     TabTo(p.main->ResourcesTB);
     QCOMPARE(history.Count(), 2);
     QVERIFY(boxes.seen.isEmpty());
+    QVERIFY(history.Redo());
+    QCOMPARE(p.state().ResourcesHiFTE, 45.0f);
+    QCOMPARE(range->text(), QStringLiteral("45.0"));
 }
 
-// A refused range stops the undo with its box, as it stops a save.
-void TestUndo::refusedRangeStopsTheUndo()
+// A Tab through a high end that is more precise than its text (14.25,
+// shown "14.3") takes the text: the step names the change with the digits
+// that show it.
+void TestUndo::tabThroughAPreciseEnd()
 {
     TProgram p;
-    p.move(p.main->ScopeTB, 20);
-    p.main->ResourcesLowEd->setFocus(Qt::MouseFocusReason);
-    p.main->ResourcesLowEd->selectAll();
-    QTest::keyClicks(p.main->ResourcesLowEd, QStringLiteral("99"));
-    const QStringList moved = StateText(p.state());
-    TBoxCloser boxes;
-    QTest::keyClick(p.main->ResourcesLowEd, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(boxes.seen.size(), 1);
-    QCOMPARE(p.main->History().Count(), 1);
-    QCOMPARE(p.main->History().Index(), 1);
-    QCOMPARE(StateText(p.state()), moved);
+    TProgram::typeAndTab(p.main->ResourcesHighEd, QStringLiteral("14.25"));
+    QCOMPARE(p.main->ResourcesHighEd->text(), QStringLiteral("14.3"));
+    QCOMPARE(p.state().ResourcesHiFTE, 14.25f);
+    const int steps = p.main->History().Count();
+    TabTo(p.main->ResourcesHighEd);
+    TabTo(p.main->ResourcesTB);
+    QCOMPARE(p.state().ResourcesHiFTE, 14.3f);
+    QCOMPARE(p.main->History().Count(), steps + 1);
+    QCOMPARE(UndoName(p), QStringLiteral("Undo FTE range 0.0\u201314.25 \u2192 0.0\u201314.3"));
 }
 
 // The saved estimate is the clean point: undone or redone back to it, the

@@ -45,6 +45,7 @@ void TFocusExit::RaisePendingExit()
 
 void TFocusExit::CommitPendingExit()
 {
+    takeTyped();
     if (!m_entered || !m_pending || !OnExit)
         return;
     OnExit(self());

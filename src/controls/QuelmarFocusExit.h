@@ -20,7 +20,8 @@ public:
     void RaisePendingExit();
 
     // Runs the exit event now, the focus staying where it is, unless it ran
-    // since the edit was entered or last edited. An error of the handler
+    // since the edit was entered or last edited; what the user typed and the
+    // control has not taken yet is taken first. An error of the handler
     // passes through to the caller's user action and leaves the check pending.
     void CommitPendingExit();
 
@@ -40,6 +41,9 @@ public:
 
 protected:
     TFocusExit() = default;
+    // Takes what the user typed and the control shows but has not taken yet,
+    // as leaving the control would take it.
+    virtual void takeTyped() {}
     // Call from focusInEvent.
     void focusEntered(Qt::FocusReason reason);
     // Call from focusOutEvent.

@@ -80,6 +80,17 @@ void CountBoxesUp(QWidget *window, int change)
     window->setProperty(kBoxesUp, up > 0 ? QVariant(up) : QVariant());
 }
 
+// On X11 the window manager gives the activation back to the window that a
+// box belonged to. Asking for it as well would not help: Qt reports the
+// program's own request as an activation at once, and a window manager that
+// takes longer than Qt waits for it then shows up as a deactivation and a
+// second activation.
+void ActivateAfterBox(QWidget *owner)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        owner->activateWindow();
+}
+
 void ShowModalBox(QMessageBox::Icon icon, const QString &title, const QString &text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
@@ -109,14 +120,14 @@ int RunModal(QDialog &box)
         owner->setProperty(kBoxReturn, QVariant());
         return result;
     }
-    // On X11 the window manager gives the activation back to the window that
-    // the box belonged to. Asking for it as well would not help: Qt reports
-    // the program's own request as an activation at once, and a window
-    // manager that takes longer than Qt waits for it then shows up as a
-    // deactivation and a second activation.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        owner->activateWindow();
+    ActivateAfterBox(owner);
     return result;
+}
+
+void HandActivationBack(QWidget *owner)
+{
+    owner->setProperty(kBoxReturn, true);
+    ActivateAfterBox(owner);
 }
 
 void ShowMessage(const QString &text)

@@ -57,6 +57,12 @@ void ShowErrorDialog(const QString &message);
 // once, after the application object exists.
 void InstallHintFilter();
 
+// A tool window of the program that the user closes while working in it
+// hands the activation back to the window it belongs to as a box does: its
+// return is taken as the box's (TakeBoxReturn), and the focus stays where it
+// was there.
+void HandActivationBack(QWidget *owner);
+
 // Whether the window's activation is the one that its closed box hands back;
 // answers true once per box. The focus move that the box interrupted ends
 // there: an edit that holds the window's focus now counts as entered.

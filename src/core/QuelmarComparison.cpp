@@ -12,7 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace Quelmar {
 
@@ -41,13 +45,85 @@ QString Workdays(std::int64_t workdays)
     return IntToStr(workdays) + (workdays == 1 || workdays == -1 ? QStringLiteral(" workday") : QStringLiteral(" workdays"));
 }
 
-// The difference as one decimal shows it; too small for that it reads as
-// none, without a sign.
+// A figure as FTE texts show it, in tenths: its sign and its digits without
+// the separator and without leading zeros; none for INF and NAN.
+std::optional<std::pair<bool, std::string>> Tenths(const QString &shown, const QString &separator)
+{
+    QString digits = shown;
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    digits.remove(0, negative ? 1 : 0).remove(separator);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    std::string magnitude = digits.toStdString();
+    magnitude.erase(0, std::min(magnitude.find_first_not_of('0'), magnitude.size()));
+    return std::pair{negative, magnitude};
+}
+
+// Magnitudes as digit strings without leading zeros.
+bool Below(const std::string &a, const std::string &b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+std::string Sum(const std::string &a, const std::string &b)
+{
+    std::string sum;
+    int carry = 0;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()) || carry != 0; ++i) {
+        const int digit = carry + (i < a.size() ? a[a.size() - 1 - i] - '0' : 0) + (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+        sum.insert(sum.begin(), char('0' + digit % 10));
+        carry = digit / 10;
+    }
+    return sum;
+}
+
+// a − b for a not below b.
+std::string Less(const std::string &a, const std::string &b)
+{
+    std::string rest;
+    int borrow = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        int digit = a[a.size() - 1 - i] - '0' - borrow - (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+        borrow = digit < 0 ? 1 : 0;
+        rest.insert(rest.begin(), char('0' + digit + 10 * borrow));
+    }
+    rest.erase(0, std::min(rest.find_first_not_of('0'), rest.size()));
+    return rest;
+}
+
+// The difference of the two figures as they are shown, with one decimal:
+// the texts' own digits subtracted, so that it agrees with them whatever
+// lies beyond the decimal shown (14.3 against 14.25, shown "14.3", is no
+// difference). None reads without a sign.
 QString FTEDifferenceNumber(float calibrated, float current, const QString &separator)
 {
-    const double difference = double(current) - double(calibrated);
-    const QString text = FormatFTE(ToSingle(difference), separator);
-    return text == FormatFTE(0.0f, separator) ? text : Plus(difference > 0 ? 1 : 0, text);
+    const auto from = Tenths(FormatFTE(calibrated, separator), separator);
+    const auto to = Tenths(FormatFTE(current, separator), separator);
+    if (!from || !to) {
+        // An infinity or a NaN has no digits to subtract.
+        const double difference = double(current) - double(calibrated);
+        return Plus(difference > 0 ? 1 : 0, FormatFTE(ToSingle(difference), separator));
+    }
+    const auto &[fromNegative, fromDigits] = *from;
+    const auto &[toNegative, toDigits] = *to;
+    // current − calibrated: a sum where the signs differ, else the larger
+    // magnitude less the smaller.
+    bool negative = toNegative;
+    std::string digits;
+    if (fromNegative != toNegative) {
+        digits = Sum(toDigits, fromDigits);
+    } else if (Below(toDigits, fromDigits)) {
+        digits = Less(fromDigits, toDigits);
+        negative = !toNegative;
+    } else {
+        digits = Less(toDigits, fromDigits);
+    }
+    if (digits.empty())
+        return FormatFTE(0.0f, separator);
+    if (digits.size() < 2)
+        digits.insert(0, 2 - digits.size(), '0');
+    const QString text = QString::fromStdString(digits.substr(0, digits.size() - 1)) + separator + QLatin1Char(digits.back());
+    return (negative ? QStringLiteral("-") : QStringLiteral("+")) + text;
 }
 
 QString FTEDifference(float calibrated, float current)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace Quelmar {
@@ -287,6 +288,177 @@ QString DateToStr(TDate d, const QString &shortDateFormat)
 QString DateToStr(double date)
 {
     return DateToStr(date, FormatSettings().shortDateFormat);
+}
+
+namespace {
+
+enum class TDateField {
+    Day,
+    Month,
+    Year
+};
+
+// The day, month and year of a pattern in the order they stand; a day's name
+// (ddd, dddd) is none of them.
+QList<TDateField> FieldOrder(const QString &pattern)
+{
+    QList<TDateField> order;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern.at(i + run) == c)
+            ++run;
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted) {
+            std::optional<TDateField> field;
+            if (c == QLatin1Char('d') && run <= 2)
+                field = TDateField::Day;
+            else if (c == QLatin1Char('M'))
+                field = TDateField::Month;
+            else if (c == QLatin1Char('y'))
+                field = TDateField::Year;
+            if (field && !order.contains(*field))
+                order << *field;
+        }
+        i += run;
+    }
+    return order;
+}
+
+// The number a run of decimal digits stands for; nullopt beyond maxDigits.
+std::optional<int> DigitsValue(QStringView digits, qsizetype maxDigits)
+{
+    if (digits.isEmpty() || digits.size() > maxDigits)
+        return std::nullopt;
+    int value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + c.digitValue();
+    return value;
+}
+
+// The month a name stands for in one of the locales, 0 for none.
+int MonthOfName(const QString &typed, const QList<QLocale> &locales)
+{
+    const auto bare = [](QString name) { return name.remove(QLatin1Char('.')).toCaseFolded(); };
+    const QString name = bare(typed);
+    for (const QLocale &locale : locales) {
+        int prefixOf = 0;
+        int prefixes = 0;
+        for (int month = 1; month <= 12; ++month) {
+            for (const QLocale::FormatType format : {QLocale::LongFormat, QLocale::ShortFormat}) {
+                if (name == bare(locale.monthName(month, format)) || name == bare(locale.standaloneMonthName(month, format)))
+                    return month;
+            }
+            if (name.size() >= 3 && bare(locale.monthName(month, QLocale::LongFormat)).startsWith(name)) {
+                prefixOf = month;
+                ++prefixes;
+            }
+        }
+        if (prefixes == 1)
+            return prefixOf;
+    }
+    return 0;
+}
+
+} // namespace
+
+QDate ReadTypedDate(const QString &text, const QString &shortDateFormat, const QList<QLocale> &locales,
+                    const QDate &reference)
+{
+    const QList<TDateField> order = FieldOrder(shortDateFormat);
+    if (order.size() != 3)
+        return {};
+    // Runs of digits and runs of letters; everything else separates them.
+    QStringList parts;
+    bool named = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool digit = text.at(i).isDigit();
+        if (!digit && !text.at(i).isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && (digit ? text.at(end).isDigit() : text.at(end).isLetter()))
+            ++end;
+        if (!digit) {
+            if (named)
+                return {};
+            named = true;
+        }
+        parts << text.mid(i, end - i);
+        i = end;
+    }
+
+    std::optional<int> day;
+    std::optional<int> month;
+    std::optional<int> year;
+    qsizetype yearDigits = 0;
+    QList<TDateField> fields = order;
+    if (parts.size() == 1 && !named) {
+        // Digits alone: two for the day and the month each, the rest the year.
+        const QString digits = parts.constFirst();
+        const qsizetype yearWidth = digits.size() - 4;
+        if (yearWidth != 0 && yearWidth != 2 && yearWidth != 4)
+            return {};
+        qsizetype at = 0;
+        for (const TDateField field : order) {
+            const qsizetype width = field == TDateField::Year ? yearWidth : 2;
+            const std::optional<int> value = DigitsValue(QStringView(digits).mid(at, width), width);
+            at += width;
+            if (field == TDateField::Day)
+                day = value;
+            else if (field == TDateField::Month)
+                month = value;
+            else if (width > 0) {
+                year = value;
+                yearDigits = width;
+            }
+        }
+    } else {
+        if (parts.size() == 2)
+            fields.removeOne(TDateField::Year);
+        else if (parts.size() != 3)
+            return {};
+        // A name is the month wherever it stands; the numbers fill the other
+        // fields in the pattern's order.
+        if (named)
+            fields.removeOne(TDateField::Month);
+        for (const QString &part : parts) {
+            if (!part.front().isDigit()) {
+                month = MonthOfName(part, locales);
+                continue;
+            }
+            const TDateField field = fields.takeFirst();
+            if (field == TDateField::Day)
+                day = DigitsValue(part, 2);
+            else if (field == TDateField::Month)
+                month = DigitsValue(part, 2);
+            else {
+                year = DigitsValue(part, 4);
+                yearDigits = part.size();
+                if (!year)
+                    return {};
+            }
+        }
+    }
+    if (!day || !month)
+        return {};
+    int y = reference.year();
+    if (year) {
+        y = *year;
+        if (yearDigits <= 2) {
+            // The nearest year that ends so, within 50 years either way.
+            const int base = reference.year() - reference.year() % 100;
+            y = base + *year;
+            if (y > reference.year() + 50)
+                y -= 100;
+            else if (y <= reference.year() - 50)
+                y += 100;
+        }
+    }
+    return QDate(y, *month, *day);
 }
 
 } // namespace Quelmar

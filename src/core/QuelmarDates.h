@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -52,5 +54,15 @@ std::int64_t DayNumberFromCivil(std::int64_t year, int month, int day);
 // d written with the given short date pattern (Qt's pattern letters d, dd,
 // M, MM, yyyy; text in single quotes is literal).
 QString DateToStr(TDate d, const QString &shortDateFormat);
+
+// A date typed whole in the order of day, month and year of a short date
+// pattern: with any separators ("1/5/2027", "5 Jan 2027", "5.1.2027") or as
+// digits alone in the pattern's widths ("01052027", "010527", "0105"). The
+// month is a number, or a name of one of the locales (in full, abbreviated or
+// its first three letters or more); a year of one or two digits is the year
+// so ending nearest to the reference, within 50 years; without a year the
+// reference's year. An invalid date for any other text.
+QDate ReadTypedDate(const QString &text, const QString &shortDateFormat, const QList<QLocale> &locales,
+                    const QDate &reference);
 
 } // namespace Quelmar

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -223,7 +224,7 @@ QString SpokenPercentage(std::int64_t percentage)
     return IntToStr(percentage) + QStringLiteral(" %");
 }
 
-QString FormatFTE(float value, const QString &decimalSeparator)
+QString FormatFixed(float value, int decimals, const QString &decimalSeparator)
 {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     const bool negative = (bits >> 31) != 0;
@@ -236,38 +237,67 @@ QString FormatFTE(float value, const QString &decimalSeparator)
         return negative ? QStringLiteral("-INF") : QStringLiteral("INF");
     }
 
+    decimals = std::clamp(decimals, 1, 8);
+    std::uint32_t unit = 1; // of the decimals' places
+    for (int i = 0; i < decimals; ++i)
+        unit *= 10;
+
     // |value| = mantissa × 2^exponent exactly.
     const std::uint32_t mantissa = exponentBits == 0 ? fraction : (fraction | 0x800000u);
     const int exponent = exponentBits == 0 ? -149 : exponentBits - 150;
 
     UInt128 whole = 0;
-    int tenths = 0;
+    std::uint32_t decimal = 0;
     if (exponent >= 0) {
         whole = static_cast<UInt128>(mantissa) << exponent; // below 2^128
     } else if (-exponent <= 100) {
-        // Below 2^-76 the value rounds to zero anyway.
+        // Below 2^-76 the value rounds to zero anyway; rest × 10^8 stays
+        // below 2^127.
         const int k = -exponent;
         const UInt128 one = static_cast<UInt128>(1) << k;
         const UInt128 rest = static_cast<UInt128>(mantissa) & (one - 1);
         whole = static_cast<UInt128>(mantissa) >> k;
-        const UInt128 scaled = rest * 10;
-        tenths = static_cast<int>(scaled >> k);
+        const UInt128 scaled = rest * unit;
+        decimal = static_cast<std::uint32_t>(scaled >> k);
         const UInt128 remainder = scaled & (one - 1);
         if (remainder * 2 >= one) // half away from zero
-            ++tenths;
-        if (tenths == 10) {
-            tenths = 0;
+            ++decimal;
+        if (decimal == unit) {
+            decimal = 0;
             ++whole;
         }
     }
 
     QString text;
-    if (negative && (whole != 0 || tenths != 0))
+    if (negative && (whole != 0 || decimal != 0))
         text += QLatin1Char('-');
     text += DecimalDigits(whole);
     text += decimalSeparator;
-    text += QLatin1Char(static_cast<char>('0' + tenths));
+    text += QString::number(decimal).rightJustified(decimals, QLatin1Char('0'));
     return text;
+}
+
+QString FormatFTE(float value, const QString &decimalSeparator)
+{
+    return FormatFixed(value, 1, decimalSeparator);
+}
+
+std::pair<QString, QString> DistinctFTE(float a, float b, const QString &decimalSeparator)
+{
+    for (int decimals = 1; decimals <= 8; ++decimals) {
+        QString first = FormatFixed(a, decimals, decimalSeparator);
+        QString second = FormatFixed(b, decimals, decimalSeparator);
+        if (first == second)
+            continue;
+        // Zeros at the end tell nothing: down to the one decimal of every FTE text.
+        for (QString *text : {&first, &second}) {
+            const qsizetype point = text->indexOf(decimalSeparator);
+            while (point >= 0 && text->size() > point + decimalSeparator.size() + 1 && text->endsWith(QLatin1Char('0')))
+                text->chop(1);
+        }
+        return {first, second};
+    }
+    return {FormatFTE(a, decimalSeparator), FormatFTE(b, decimalSeparator)};
 }
 
 double StrToFloat(const QString &text, const QString &decimalSeparator)
@@ -386,6 +416,11 @@ double StrToFloat(const QString &text)
 QString FormatFTE(float value)
 {
     return FormatFTE(value, FormatSettings().decimalSeparator);
+}
+
+std::pair<QString, QString> DistinctFTE(float a, float b)
+{
+    return DistinctFTE(a, b, FormatSettings().decimalSeparator);
 }
 
 } // namespace Quelmar

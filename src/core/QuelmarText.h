@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 namespace Quelmar {
 
@@ -35,6 +36,13 @@ QString SpokenPercentage(std::int64_t percentage);
 // binary value, the given decimal separator, no grouping; "INF", "-INF",
 // "NAN", "-NAN" for the values that have no digits.
 QString FormatFTE(float value, const QString &decimalSeparator);
+// The same with 1 to 8 decimals.
+QString FormatFixed(float value, int decimals, const QString &decimalSeparator);
+// Two FTE figures written so that they differ where they do: with the one
+// decimal of every FTE text, or with as many more as the first decimal where
+// they differ needs (up to eight, zeros at the end cut down to one decimal):
+// 14.25 and 14.3 give "14.25" and "14.3".
+std::pair<QString, QString> DistinctFTE(float a, float b, const QString &decimalSeparator);
 
 // The whole text as a decimal number: optional leading blanks, an optional
 // sign, digits with at most one decimal separator (the given one, no other),
@@ -66,6 +74,7 @@ bool HoldsHiddenCharacter(const QString &text);
 // The same with the program's locale settings.
 double StrToFloat(const QString &text);
 QString FormatFTE(float value);
+std::pair<QString, QString> DistinctFTE(float a, float b);
 QString DateToStr(double date);
 
 } // namespace Quelmar
