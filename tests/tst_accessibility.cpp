@@ -202,6 +202,7 @@ private slots:
     void keyBindingsInTheBusForm();
     void arrowKeysStopOnDisabledMenuItems_data();
     void arrowKeysStopOnDisabledMenuItems();
+    void menuOpenedByKeysStaysOpen();
     void everySliderByKeyboard_data();
     void everySliderByKeyboard();
     void timeSliderSelectsWholeDays_data();
@@ -692,6 +693,49 @@ void TestAccessibility::keyBindingsInTheBusForm()
     QAction action(text);
     action.setShortcut(QKeySequence::fromString(shortcut, QKeySequence::PortableText));
     QCOMPARE(Quelmar::AssistiveKeyBinding(action), binding);
+}
+
+// While a screen reader listens to the keys, Qt's bridge hands each key to
+// the screen reader first and posts it to its window once answered: the Alt
+// of Alt+F comes to the window after the F has opened the menu, and goes to
+// the menu. The menu stays open until the user closes it; the window does not
+// tell assistive technologies that it was activated again when the menu takes
+// the focus, and when the menu closes, it tells where the focus is back.
+void TestAccessibility::menuOpenedByKeysStaysOpen()
+{
+    TProgram p;
+    p.main->ScopeTB->setFocus();
+    QTRY_VERIFY(p.main->ScopeTB->hasFocus());
+    QStringList reached;
+    bool openAfterAlt = false;
+    QList<THeard> whileOpen;
+    QTimer::singleShot(50, [&] {
+        auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!shown)
+            return;
+        QCoreApplication::postEvent(p.main->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier));
+        QCoreApplication::processEvents();
+        openAfterAlt = shown->isVisible();
+        if (!openAfterAlt)
+            return;
+        for (int i = 0; i < 2; ++i) {
+            reached << shown->activeAction()->text();
+            QTest::keyClick(shown, Qt::Key_Down);
+        }
+        reached << shown->activeAction()->text();
+        whileOpen = heard;
+        heard.clear();
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    heard.clear();
+    QTest::keyClick(p.main->ScopeTB, Qt::Key_F, Qt::AltModifier);
+    QVERIFY(openAfterAlt);
+    QCOMPARE(reached, (QStringList{QStringLiteral("&Open\u2026"), QStringLiteral("Open &Recent"), QStringLiteral("&Save")}));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(QApplication::focusWidget(), p.main->ScopeTB);
+    for (const THeard &h : whileOpen)
+        QVERIFY(!(h.object == p.main.get() && h.type == QAccessible::StateChanged));
+    QTRY_VERIFY(!HeardFrom(p.main->ScopeTB, QAccessible::Focus).isEmpty());
 }
 
 // Skipped by the arrow keys, a disabled item is never heard; the pointer

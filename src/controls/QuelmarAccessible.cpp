@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -594,6 +595,46 @@ private:
     bool m_guarded = false;
 };
 
+// A popup (a menu, a calendar) takes the keyboard focus from its window while
+// the window stays the active one. Qt tells assistive technologies of each
+// focus change of a window as a change of its activation, and the window
+// reads as active: the window would be announced as activated over the
+// popup's first item, and again when the popup closes, rather than the
+// control that has the focus back. The window's own focus changes do nothing
+// else unless a Tab brings them.
+class TPopupFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWindowType())
+            return false;
+        auto *window = static_cast<QWindow *>(watched);
+        if (event->type() == QEvent::FocusOut) {
+            const QWindow *popup = QGuiApplication::focusWindow();
+            if (!popup || popup == window || popup->type() != Qt::Popup)
+                return false;
+            m_left.append(window);
+            return true;
+        }
+        if (event->type() != QEvent::FocusIn || !m_left.removeAll(window))
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            return false;
+        if (QWidget *control = QApplication::focusWidget(); control && control->window()->windowHandle() == window) {
+            QAccessibleEvent back(control, QAccessible::Focus);
+            QAccessible::updateAccessibility(&back);
+        }
+        return true;
+    }
+
+private:
+    QList<QPointer<QWindow>> m_left; // for a popup
+};
+
 } // namespace
 
 TAssistiveCall::TAssistiveCall()
@@ -672,18 +713,25 @@ QString AssistiveKeyBinding(const QAction &action)
     return letter + QStringLiteral(";;") + accelerator;
 }
 
-void LetKeysReachDisabledItems(QMenu *menu)
+void FitMenuForKeys(QMenu *menu)
 {
     // The application's style in all else, whichever it is when drawn.
-    class TReachableItems : public QProxyStyle {
+    class TMenuKeys : public QProxyStyle {
     public:
         int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                       QStyleHintReturn *answer) const override
         {
-            return hint == SH_Menu_AllowActiveAndDisabled ? 1 : QProxyStyle::styleHint(hint, option, widget, answer);
+            switch (hint) {
+            case SH_Menu_AllowActiveAndDisabled:
+                return 1;
+            case SH_MenuBar_AltKeyNavigation:
+                return 0;
+            default:
+                return QProxyStyle::styleHint(hint, option, widget, answer);
+            }
         }
     };
-    auto *style = new TReachableItems;
+    auto *style = new TMenuKeys;
     style->setParent(menu);
     menu->setStyle(style);
 }
@@ -692,6 +740,7 @@ void InstallAccessibleInterfaces()
 {
     QAccessible::installFactory(CreateInterface);
     qApp->installEventFilter(new TAssistiveCallScope(qApp));
+    qApp->installEventFilter(new TPopupFocus(qApp));
 }
 
 void Announce(QWidget *control, const QString &text)
