@@ -289,7 +289,7 @@ void TestDocuments::menuHoldsTheFileItems()
 {
     TProgram p;
     const QStringList items = MenuShownByClick(Doc(p).MenuButton());
-    QCOMPARE(items, (QStringList{QStringLiteral("&Open\u2026\tCtrl+O"), QStringLiteral("Open &Recent"), QStringLiteral("-"), QStringLiteral("&Save\tCtrl+S"), QStringLiteral("Save &As\u2026\tCtrl+Shift+S"), QStringLiteral("-"), QStringLiteral("&Undo\tCtrl+Z"), QStringLiteral("&Redo\t") + QKeySequence::keyBindings(QKeySequence::Redo).value(0).toString(), QStringLiteral("-"), QStringLiteral("&Keep as Scenario\u2026"), QStringLiteral("S&cenarios\u2026"), QStringLiteral("-"), QStringLiteral("&Export Report\u2026\tCtrl+E"), QStringLiteral("&Print\u2026\tCtrl+P")}));
+    QCOMPARE(items, (QStringList{QStringLiteral("&Open\u2026\tCtrl+O"), QStringLiteral("Open &Recent"), QStringLiteral("-"), QStringLiteral("&Save\tCtrl+S"), QStringLiteral("Save &As\u2026\tCtrl+Shift+S"), QStringLiteral("-"), QStringLiteral("&Undo\tCtrl+Z"), QStringLiteral("&Redo\t") + QKeySequence::keyBindings(QKeySequence::Redo).value(0).toString(), QStringLiteral("-"), QStringLiteral("&Keep as Scenario\u2026\tCtrl+Shift+K"), QStringLiteral("S&cenarios\u2026\tCtrl+Shift+C"), QStringLiteral("-"), QStringLiteral("&Export Report\u2026\tCtrl+E"), QStringLiteral("&Print\u2026\tCtrl+P")}));
     QVERIFY(!Doc(p).Menu()->actions().at(1)->isEnabled()); // no recent file yet
 }
 
