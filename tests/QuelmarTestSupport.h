@@ -11,14 +11,17 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <bit>
@@ -120,6 +123,22 @@ inline void DragThumbTo(Quelmar::TTrackBar *bar, double to, int stepPixels = 3)
     for (int y = PixelOf(bar, bar->Value()), target = PixelOf(bar, to); y != target; y += steps.last())
         steps << std::clamp(target - y, -stepPixels, stepPixels);
     DragThumb(bar, steps);
+}
+
+// A file dragged onto a control and dropped there; whether it was taken.
+inline bool Drop(QWidget *target, const QString &dropped)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    data.setText(dropped);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+    QCoreApplication::processEvents();
+    return event.isAccepted();
 }
 
 // What a modal box showed before the test closed it.

@@ -7,6 +7,7 @@
 // palette.
 #include "QuelmarAccessible.h"
 #include "QuelmarDocument.h"
+#include "QuelmarRecovery.h"
 #include "QuelmarTestSupport.h"
 
 #include <QAccessible>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -172,9 +174,62 @@ void AfterTheCall()
     QCoreApplication::processEvents();
 }
 
+// What assistive technologies read of the main window that follows the
+// estimate: the switch's name, each slider's reading and description (the
+// hint and the mark's "calibrated at …"), the information line.
+QMap<QObject *, QStringList> FollowingTheEstimate(const TQuelmarMainFm &w)
+{
+    QMap<QObject *, QStringList> texts;
+    texts.insert(w.SimulationSw, {Name(w.SimulationSw)});
+    texts.insert(w.UserInfoLb, {Name(w.UserInfoLb)});
+    for (TTrackBar *bar : {w.TimeTb, w.ScopeTB, w.QualityTB, w.ResourcesTB, w.TotalWorkdaysTB})
+        texts.insert(bar, {Iface(bar)->text(QAccessible::Value), Iface(bar)->text(QAccessible::Description)});
+    return texts;
+}
+
+// A way of writing an estimate back: from the estimate that the program
+// holds after reach, away from it with leave, and back to it.
+struct TWriteBack {
+    std::function<void(TProgram &, const QString &file)> reach;
+    std::function<void(TProgram &)> leave;
+    std::function<void(TProgram &, const QString &file, TBoxCloser &)> back;
+};
+
+// A simulation under way, and a calibration of its own.
+void ReachSimulation(TProgram &p)
+{
+    p.simulate(p.main->TimeLockCB, p.main->ScopeLockCB);
+    p.move(p.main->ScopeTB, 20.0f);
+}
+
+void ReachCalibration(TProgram &p)
+{
+    p.move(p.main->ScopeTB, 30.0f);
+    p.move(p.main->QualityTB, 70.0f);
+}
+
+// Into the other mode and elsewhere there.
+void LeaveSimulation(TProgram &p)
+{
+    p.flipSwitch();
+    p.move(p.main->ScopeTB, 10.0f);
+}
+
+void LeaveCalibration(TProgram &p)
+{
+    p.simulate(p.main->QualityLockCB, p.main->ScopeLockCB);
+    p.move(p.main->ScopeTB, 5.0f);
+}
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TSetUp)
+Q_DECLARE_METATYPE(TWriteBack)
 
 class TestAccessibility : public QObject {
     Q_OBJECT
@@ -215,6 +270,8 @@ private slots:
     void switchIsACheckBoxToggledLikeAClick();
     void informationLineIsAnnounced();
     void hintsStayDescriptionsAcrossModes();
+    void textsFollowEveryWriteBack_data();
+    void textsFollowEveryWriteBack();
     void picturesAreSharpAndFollowThePalette_data();
     void picturesAreSharpAndFollowThePalette();
 };
@@ -1204,6 +1261,122 @@ void TestAccessibility::hintsStayDescriptionsAcrossModes()
         const QList<THeard> changes = HeardFrom(bar, QAccessible::DescriptionChanged);
         QVERIFY(!changes.isEmpty());
         QCOMPARE(changes.last().description, Iface(bar)->text(QAccessible::Description));
+    }
+}
+
+void TestAccessibility::textsFollowEveryWriteBack_data()
+{
+    QTest::addColumn<TWriteBack>("way");
+
+    const auto save = [](TProgram &p, const QString &file) { QVERIFY(p.main->Document().SaveTo(file)); };
+    for (const bool simulation : {true, false}) {
+        const auto reach = simulation ? ReachSimulation : ReachCalibration;
+        const auto leave = simulation ? LeaveSimulation : LeaveCalibration;
+        const char *mode = simulation ? "simulation" : "calibration";
+        const auto reachAndSave = [=](TProgram &p, const QString &file) {
+            reach(p);
+            save(p, file);
+        };
+        // Opening another file asks about the changes made since: discarded.
+        QTest::addRow("open a %s file", mode) << TWriteBack{reachAndSave, leave, [](TProgram &, const QString &file, TBoxCloser &boxes) {
+                                                                boxes.answerText = QStringLiteral("Discard");
+                                                                boxes.fileToChoose = file;
+                                                                PressKey(Qt::Key_O, Qt::ControlModifier);
+                                                            }};
+        QTest::addRow("open a recent %s file", mode) << TWriteBack{reachAndSave, leave, [](TProgram &p, const QString &file, TBoxCloser &boxes) {
+                                                                       boxes.answerText = QStringLiteral("Discard");
+                                                                       Quelmar::RunUserAction([&] { p.main->Document().OpenRecent(file); });
+                                                                   }};
+        QTest::addRow("drop a %s file", mode) << TWriteBack{reachAndSave, leave, [](TProgram &p, const QString &file, TBoxCloser &boxes) {
+                                                                boxes.answerText = QStringLiteral("Discard");
+                                                                QVERIFY(Drop(p.main.get(), file));
+                                                            }};
+        QTest::addRow("recover a %s", mode) << TWriteBack{
+            [=](TProgram &p, const QString &) {
+                reach(p);
+                QVERIFY(QDir().mkpath(Quelmar::RecoveryFolder()));
+                Quelmar::WriteRecoveryCopy(QDir(Quelmar::RecoveryFolder()).filePath(QStringLiteral("left.quelmar")),
+                                           {p.main->Capture(), {}, {}, QDateTime::currentDateTime(), {}});
+            },
+            leave, [](TProgram &p, const QString &, TBoxCloser &boxes) {
+                boxes.answerText = QStringLiteral("Recover");
+                QVERIFY(p.main->Document().OfferRecovery()); }};
+        // Across the switch, a step of its own.
+        QTest::addRow("undo back to %s", mode) << TWriteBack{
+            [=](TProgram &p, const QString &) { reach(p); },
+            [](TProgram &p) { p.flipSwitch(); },
+            [](TProgram &, const QString &, TBoxCloser &) { PressKey(Qt::Key_Z, Qt::ControlModifier); }};
+        QTest::addRow("redo into %s", mode) << TWriteBack{
+            [=](TProgram &p, const QString &) {
+                (simulation ? ReachCalibration : ReachSimulation)(p);
+                p.flipSwitch();
+            },
+            [](TProgram &) { PressKey(Qt::Key_Z, Qt::ControlModifier); },
+            [](TProgram &, const QString &, TBoxCloser &) { PressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }};
+    }
+    // The marks stay where they are; what they stand for changes.
+    QTest::newRow("open a file calibrated on another day") << TWriteBack{
+        [=](TProgram &p, const QString &file) {
+            p.flipSwitch();
+            save(p, file);
+        },
+        [](TProgram &p) {
+            p.flipSwitch();
+            TProgram::pickDate(p.main->ProjectStartDE, DateOf(p.main->ProjectStartDE->Date()).addDays(1));
+            p.flipSwitch();
+        },
+        [](TProgram &p, const QString &file, TBoxCloser &boxes) {
+            boxes.answerText = QStringLiteral("Discard");
+            QVERIFY(p.main->Document().Open(file));
+        }};
+    QTest::newRow("bring back a scenario") << TWriteBack{
+        [](TProgram &p, const QString &) {
+            ReachSimulation(p);
+            p.main->KeepScenario(QStringLiteral("Plan"));
+        },
+        LeaveSimulation, [](TProgram &p, const QString &, TBoxCloser &) { p.main->BringBackScenario(0); }};
+    QTest::newRow("reset") << TWriteBack{
+        [](TProgram &p, const QString &) { p.simulate(p.main->TimeLockCB, p.main->ScopeLockCB); },
+        [](TProgram &p) {
+            p.move(p.main->ScopeTB, 20.0f);
+            p.move(p.main->TimeTb, 30.0f);
+        },
+        [](TProgram &p, const QString &, TBoxCloser &) { TProgram::click(p.main->ResetBtn); }};
+}
+
+// Whichever way an estimate is written back, what assistive technologies
+// read is what they read when the program last held it, and they hear of
+// each text that changed: the mode's name on the switch too, which the
+// write-back sets without its event.
+void TestAccessibility::textsFollowEveryWriteBack()
+{
+    QFETCH(TWriteBack, way);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plan.quelmar"));
+    TProgram p;
+    way.reach(p, file);
+    const Quelmar::TEstimate reached = p.main->Capture();
+    const auto expected = FollowingTheEstimate(*p.main);
+    way.leave(p);
+    const auto left = FollowingTheEstimate(*p.main);
+    QVERIFY(left != expected);
+
+    heard.clear();
+    TBoxCloser boxes;
+    way.back(p, file, boxes);
+    QVERIFY(Quelmar::SameEstimate(p.main->Capture(), reached));
+    const auto now = FollowingTheEstimate(*p.main);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QString object = it.key()->objectName();
+        QVERIFY2(now.value(it.key()) == it.value(), qPrintable(QStringLiteral("%1: %2 instead of %3").arg(object, now.value(it.key()).join(u'|'), it.value().join(u'|'))));
+        if (left.value(it.key()).first() != it.value().first() && !qobject_cast<TTrackBar *>(it.key())) {
+            const QList<THeard> told = HeardFrom(it.key(), QAccessible::NameChanged);
+            QVERIFY2(!told.isEmpty() && told.last().name == it.value().first(), qPrintable(object));
+        }
+        if (auto *bar = qobject_cast<TTrackBar *>(it.key()); bar && left.value(bar).last() != it.value().last()) {
+            const QList<THeard> told = HeardFrom(bar, QAccessible::DescriptionChanged);
+            QVERIFY2(!told.isEmpty() && told.last().description == it.value().last(), qPrintable(object));
+        }
     }
 }
 

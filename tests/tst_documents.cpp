@@ -68,22 +68,6 @@ void Simulate(TProgram &p)
     p.move(fm.ScopeTB, 20);
 }
 
-// A file dragged onto a control and dropped there; whether it was taken.
-bool Drop(QWidget *target, const QString &dropped)
-{
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(dropped)});
-    data.setText(dropped);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-    QCoreApplication::processEvents();
-    return event.isAccepted();
-}
-
 // The popup menu that a click on the button shows, as its item texts; the menu
 // is closed again with Escape.
 QStringList MenuShownByClick(QPushButton *button)

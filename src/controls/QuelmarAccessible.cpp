@@ -203,6 +203,14 @@ public:
         return state;
     }
 
+    // Named after its position where it has names for them.
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && !control()->StateName().isEmpty())
+            return control()->StateName();
+        return QAccessibleWidget::text(kind);
+    }
+
     QStringList actionNames() const override
     {
         QStringList names;
