@@ -250,6 +250,7 @@ private slots:
     void increaseRaisesTheQuantity();
     void disabledSliderTakesNoAssistiveValue();
     void nothingPassesABox();
+    void aKeyMoveIsAnnouncedWithWhatFollowed_data();
     void aKeyMoveIsAnnouncedWithWhatFollowed();
     void undoAndRedoAreAnnounced();
     void aTabbedEditIsFocusedBeforeItsTextIsSelected();
@@ -647,10 +648,7 @@ void TestAccessibility::nothingPassesABox()
     QVERIFY(!p.main->ResourcesTB->hasFocus());
 }
 
-// After a key on the focused slider, the window's notification shows with the
-// moved value in its unit and the other unlocked parameter: a screen reader
-// speaks a notification as it shows.
-// After an undo the focus may stay on a control that did not change: what
+// A screen reader speaks a notification as it shows. After an undo the focus may stay on a control that did not change: what
 // came back is said as a notification, as is what a redo did again.
 void TestAccessibility::undoAndRedoAreAnnounced()
 {
@@ -835,10 +833,22 @@ void TestAccessibility::arrowKeysStopOnDisabledMenuItems()
     QCOMPARE(seen, reached);
 }
 
+void TestAccessibility::aKeyMoveIsAnnouncedWithWhatFollowed_data()
+{
+    QTest::addColumn<bool>("simulating");
+    QTest::newRow("calibration") << false;
+    QTest::newRow("simulation, time and scope unlocked") << true;
+}
+
+// The moved slider's value change carries its reading (the bus gives it as
+// the value's text); the window's notification tells only what followed
+// elsewhere, and a move that moved nothing else shows none.
 void TestAccessibility::aKeyMoveIsAnnouncedWithWhatFollowed()
 {
+    QFETCH(bool, simulating);
     TProgram p;
-    p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+    if (simulating)
+        p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
     p.main->ScopeTB->setFocus();
     QTRY_VERIFY(p.main->ScopeTB->hasFocus());
     heard.clear();
@@ -848,15 +858,15 @@ void TestAccessibility::aKeyMoveIsAnnouncedWithWhatFollowed()
         if (h.type == QAccessible::ObjectShow && !h.object)
             shown << h.name;
     }
-    const QString expected = Iface(p.main->ScopeTB)->text(QAccessible::Value) + QStringLiteral("; Time: ") + Iface(p.main->TimeTb)->text(QAccessible::Value);
-    QCOMPARE(shown, QStringList{expected});
-    // The focused slider's description begins with its reading; unfocused, the hint alone.
-    const QString reading = Iface(p.main->ScopeTB)->text(QAccessible::Value);
+    const QStringList followed{QStringLiteral("Time: ") + Iface(p.main->TimeTb)->text(QAccessible::Value)};
+    QCOMPARE(shown, simulating ? followed : QStringList());
+    const QList<THeard> moved = HeardFrom(p.main->ScopeTB, QAccessible::ValueChanged);
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(moved.first().value.toDouble(), 90.0);
+    QCOMPARE(Iface(p.main->ScopeTB)->text(QAccessible::Value), QStringLiteral("90 %"));
+    // The description is the hint and, in simulation, the mark: no reading.
     QCOMPARE(Iface(p.main->ScopeTB)->text(QAccessible::Description),
-             reading + QStringLiteral("; ") + p.main->ScopeTB->toolTip() + QStringLiteral("; calibrated at 100 %"));
-    p.main->TimeTb->setFocus();
-    QTRY_VERIFY(p.main->TimeTb->hasFocus());
-    QVERIFY(!Iface(p.main->ScopeTB)->text(QAccessible::Description).startsWith(reading));
+             p.main->ScopeTB->toolTip() + (simulating ? QStringLiteral("; calibrated at 100 %") : QString()));
 }
 
 void TestAccessibility::everySliderByKeyboard_data()

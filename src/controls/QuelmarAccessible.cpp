@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
@@ -115,23 +116,16 @@ public:
         return state;
     }
 
-    // The value in the user's units; a mark's meaning follows the hint, for
-    // example "calibrated at 100 %".
-    // While the bar has the focus, the description begins with the reading:
-    // a screen reader speaks the description with the focus, while this Qt
-    // carries only the bare number of the value.
+    // The value in the user's units (the bus carries it as the value's text);
+    // a mark's meaning follows the hint, for example "calibrated at 100 %".
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value && bar()->Reading.text)
             return bar()->Reading.text();
         QString own = QAccessibleWidget::text(kind);
-        if (kind != QAccessible::Description)
-            return own;
-        if (bar()->Mark() && bar()->MarkText)
+        if (kind == QAccessible::Description && bar()->Mark() && bar()->MarkText)
             own = Joined(own, bar()->MarkText());
-        if (!bar()->hasFocus() || !bar()->Reading.text || bar()->IsDisplayOnly())
-            return own;
-        return Joined(bar()->Reading.text(), own);
+        return own;
     }
 
     QVariant currentValue() const override { return bar()->Quantity(); }
@@ -437,18 +431,24 @@ QAccessibleInterface *CreateInterface(const QString &className, QObject *object)
 
 int g_assistiveCalls = 0;
 
-// The widget that an object on the accessibility bus stands for, or the
-// nearest widget above it; null for the application and unknown paths.
-QWidget *WidgetAt(const QString &path)
+// The accessible object that a path of the accessibility bus stands for;
+// null for the application and unknown paths.
+QAccessibleInterface *InterfaceAt(const QString &path)
 {
     const QString prefix = QStringLiteral("/org/a11y/atspi/accessible/");
     if (!path.startsWith(prefix))
         return nullptr;
     bool ok = false;
     const uint id = QStringView(path).mid(prefix.size()).toUInt(&ok);
-    if (!ok)
-        return nullptr;
-    for (QAccessibleInterface *iface = QAccessible::accessibleInterface(id); iface; iface = iface->parent()) {
+    QAccessibleInterface *iface = ok ? QAccessible::accessibleInterface(id) : nullptr;
+    return iface && iface->isValid() ? iface : nullptr;
+}
+
+// The widget that an object on the accessibility bus stands for, or the
+// nearest widget above it.
+QWidget *WidgetAt(const QString &path)
+{
+    for (QAccessibleInterface *iface = InterfaceAt(path); iface; iface = iface->parent()) {
         if (!iface->isValid())
             return nullptr;
         if (QObject *object = iface->object(); object && object->isWidgetType())
@@ -481,16 +481,35 @@ bool Acts(const QDBusMessage &message)
 // keys and does not speak: answered in the bus's form.
 bool AnswerKeyBinding(const QDBusMessage &message, const QDBusConnection &connection)
 {
-    const QString prefix = QStringLiteral("/org/a11y/atspi/accessible/");
-    if (!message.path().startsWith(prefix))
-        return false;
-    bool ok = false;
-    const uint id = QStringView(message.path()).mid(prefix.size()).toUInt(&ok);
-    QAccessibleInterface *iface = ok ? QAccessible::accessibleInterface(id) : nullptr;
-    const auto *action = iface && iface->isValid() ? qobject_cast<const QAction *>(iface->object()) : nullptr;
+    const QAccessibleInterface *iface = InterfaceAt(message.path());
+    const auto *action = iface ? qobject_cast<const QAction *>(iface->object()) : nullptr;
     if (!action)
         return false;
     connection.send(message.createReply(AssistiveKeyBinding(*action)));
+    return true;
+}
+
+// This Qt's bridge carries a slider's value as a bare number, without the
+// value's text, and a screen reader speaks it so ("93"); where an object
+// has the attribute "valuetext", it speaks that instead. A slider or gauge
+// with a text of its value answers with it ("93 %"). (This Qt's bridge
+// gives no other attributes.)
+bool AnswerValueText(const QDBusMessage &message, const QDBusConnection &connection)
+{
+    QAccessibleInterface *iface = InterfaceAt(message.path());
+    if (!iface || !iface->valueInterface()
+        || (iface->role() != QAccessible::Slider && iface->role() != QAccessible::ProgressBar))
+        return false;
+    const QString text = iface->text(QAccessible::Value);
+    if (text.isEmpty())
+        return false;
+    QDBusArgument attributes;
+    attributes.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QString>());
+    attributes.beginMapEntry();
+    attributes << QStringLiteral("valuetext") << text;
+    attributes.endMapEntry();
+    attributes.endMap();
+    connection.send(message.createReply(QVariant::fromValue(attributes)));
     return true;
 }
 
@@ -513,6 +532,8 @@ public:
                 return true;
             }
             if (message.interface() == QLatin1String("org.a11y.atspi.Action") && message.member() == QLatin1String("GetKeyBinding") && AnswerKeyBinding(message, connection))
+                return true;
+            if (message.interface() == QLatin1String("org.a11y.atspi.Accessible") && message.member() == QLatin1String("GetAttributes") && AnswerValueText(message, connection))
                 return true;
             if (Acts(message)) {
                 const QWidget *control = WidgetAt(message.path());
