@@ -143,10 +143,19 @@ void TQuelmarScenariosFm::fill()
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const QString text = CellText(m_table.cells.value(r).value(c));
-            if (QTableWidgetItem *item = ComparisonTw->item(r, c))
-                item->setText(text);
-            else
-                ComparisonTw->setItem(r, c, new QTableWidgetItem(text));
+            // The cell's parameter and scenario, which a screen reader speaks
+            // after its text: of the headers it speaks the row's never and the
+            // column's not always.
+            const QString where = m_table.rows.value(r) + QStringLiteral(", ") + m_table.columns.value(c);
+            QTableWidgetItem *item = ComparisonTw->item(r, c);
+            const bool made = !item;
+            if (made)
+                item = new QTableWidgetItem;
+            item->setText(text);
+            item->setData(Qt::AccessibleDescriptionRole, where);
+            // A new item is filled before it goes in: no change is reported.
+            if (made)
+                ComparisonTw->setItem(r, c, item);
         }
     }
     // Once the whole table is in: a header that sizes its sections to their
