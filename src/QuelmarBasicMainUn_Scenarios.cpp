@@ -98,9 +98,9 @@ void TQuelmarMainFm::KeepScenario(const QString &name)
                     [&](TScenarioList &list) { list.Keep(name, estimate); });
 }
 
-void TQuelmarMainFm::BringBackScenario(qsizetype i)
+bool TQuelmarMainFm::BringBackScenario(qsizetype i)
 {
-    RunUserAction([&] {
+    return RunUserAction([&] {
         const TScenario scenario = Scenarios().At(i);
         History().NameNextStep(QStringLiteral("Bring Back %1").arg(Quoted(scenario.name)));
         // Through the path of opening a file: no handler, no propagation, no box.

@@ -1,5 +1,6 @@
 #include "QuelmarScenariosUn.h"
 
+#include "QuelmarAccessible.h"
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarDesktop.h"
 #include "QuelmarDocument.h"
@@ -196,8 +197,13 @@ void TQuelmarScenariosFm::showButtons()
 void TQuelmarScenariosFm::BringBackBtnClick(QObject *)
 {
     // A range typed into the main window and not yet checked is taken first.
-    if (const qsizetype i = SelectedScenario(); i >= 0 && m_main.CheckTypedRange())
-        m_main.BringBackScenario(i);
+    const qsizetype i = SelectedScenario();
+    if (i < 0 || !m_main.CheckTypedRange())
+        return;
+    const QString name = m_main.Scenarios().At(i).name;
+    // A screen reader's user hears what came back, as after an undo.
+    if (m_main.BringBackScenario(i))
+        Announce(this, QStringLiteral("Brought back \u201c%1\u201d").arg(name));
 }
 
 void TQuelmarScenariosFm::RenameBtnClick(QObject *)

@@ -8,6 +8,7 @@
 #include "QuelmarAccessible.h"
 #include "QuelmarDocument.h"
 #include "QuelmarRecovery.h"
+#include "QuelmarScenariosUn.h"
 #include "QuelmarTestSupport.h"
 
 #include <QAccessible>
@@ -253,6 +254,7 @@ private slots:
     void aKeyMoveIsAnnouncedWithWhatFollowed_data();
     void aKeyMoveIsAnnouncedWithWhatFollowed();
     void undoAndRedoAreAnnounced();
+    void bringBackIsAnnounced();
     void aTabbedEditIsFocusedBeforeItsTextIsSelected();
     void keyBindingsInTheBusForm_data();
     void keyBindingsInTheBusForm();
@@ -675,6 +677,28 @@ void TestAccessibility::undoAndRedoAreAnnounced()
     heard.clear();
     QTest::keyClick(p.main->TimeTb, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(announced(), QStringList{QStringLiteral("Redone: ") + undone.first().mid(8)});
+}
+
+// Bring Back changes the main window while the focus stays in the Scenarios
+// window: what came back is said there.
+void TestAccessibility::bringBackIsAnnounced()
+{
+    TProgram p;
+    p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+    p.main->KeepScenario(QStringLiteral("Plan B"));
+    p.move(p.main->ScopeTB, 30.0f);
+    TQuelmarScenariosFm &w = p.main->ShowScenariosWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.SelectScenario(0);
+    heard.clear();
+    TProgram::click(w.BringBackBtn);
+    QVERIFY(Quelmar::SameEstimate(p.main->Capture(), p.main->Scenarios().At(0).estimate));
+    QStringList shown;
+    for (const THeard &h : heard) {
+        if (h.type == QAccessible::ObjectShow && !h.object)
+            shown << h.name;
+    }
+    QCOMPARE(shown, QStringList{QStringLiteral("Brought back \u201cPlan B\u201d")});
 }
 
 // A screen reader takes the first news of an edit for the focus's arrival:
