@@ -261,6 +261,7 @@ private slots:
     void arrowKeysStopOnDisabledMenuItems_data();
     void arrowKeysStopOnDisabledMenuItems();
     void menuOpenedByKeysStaysOpen();
+    void aWindowFocusedUnderAPopupIsActiveOnceItCloses();
     void everySliderByKeyboard_data();
     void everySliderByKeyboard();
     void timeSliderSelectsWholeDays_data();
@@ -815,6 +816,28 @@ void TestAccessibility::menuOpenedByKeysStaysOpen()
     for (const THeard &h : whileOpen)
         QVERIFY(!(h.object == p.main.get() && h.type == QAccessible::StateChanged));
     QTRY_VERIFY(!HeardFrom(p.main->ScopeTB, QAccessible::Focus).isEmpty());
+}
+
+// Enter in a file dialog's name while its completions are shown closes the
+// dialog before the completions: the main window takes the focus while a
+// popup is still open, and Qt leaves the activation as it was. Once the
+// popup has closed, the window with the focus is the active one (its
+// activation handler runs, a screen reader hears of it).
+void TestAccessibility::aWindowFocusedUnderAPopupIsActiveOnceItCloses()
+{
+    TProgram p;
+    p.help->ShowAndActivate();
+    QVERIFY(QTest::qWaitForWindowActive(p.help.get()));
+    QMenu completions(p.help.get());
+    completions.addAction(QStringLiteral("plan.quelmar"));
+    completions.popup(p.help->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(&completions));
+    p.help->hide();
+    p.main->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), p.main->windowHandle());
+    QVERIFY(!p.main->isActiveWindow());
+    completions.hide();
+    QVERIFY(p.main->isActiveWindow());
 }
 
 // Skipped by the arrow keys, a disabled item is never heard; the pointer

@@ -624,13 +624,18 @@ private:
     bool m_guarded = false;
 };
 
-// A popup (a menu, a calendar) takes the keyboard focus from its window while
-// the window stays the active one. Qt tells assistive technologies of each
-// focus change of a window as a change of its activation, and the window
-// reads as active: the window would be announced as activated over the
-// popup's first item, and again when the popup closes, rather than the
-// control that has the focus back. The window's own focus changes do nothing
-// else unless a Tab brings them.
+// A popup (a menu, a calendar, an edit's completions) takes the keyboard
+// focus from its window while the window stays the active one. Qt tells
+// assistive technologies of each focus change of a window as a change of its
+// activation, and the window reads as active: the window would be announced
+// as activated over the popup's first item, and again when the popup closes,
+// rather than the control that has the focus back. The window's own focus
+// changes do nothing else unless a Tab brings them.
+// And while a popup is open, Qt leaves the activation as it is whatever
+// window takes the focus: where a popup closes only after another window
+// took the focus (Enter in a file dialog's name, while its completions are
+// shown, closes the dialog first), that window never became the active one,
+// and the program, and a screen reader with it, would wait for it.
 class TPopupFocus : public QObject {
 public:
     using QObject::QObject;
@@ -638,6 +643,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Hide && watched->isWidgetType())
+            CatchUpActivation(static_cast<QWidget *>(watched));
         if (!watched->isWindowType())
             return false;
         auto *window = static_cast<QWindow *>(watched);
@@ -645,6 +652,7 @@ protected:
             const QWindow *popup = QGuiApplication::focusWindow();
             if (!popup || popup == window || popup->type() != Qt::Popup)
                 return false;
+            m_left.removeAll(nullptr);
             m_left.append(window);
             return true;
         }
@@ -661,6 +669,21 @@ protected:
     }
 
 private:
+    // The last popup has closed: the window with the focus is the active one.
+    static void CatchUpActivation(const QWidget *hidden)
+    {
+        if (hidden->windowType() != Qt::Popup || QApplication::activePopupWidget())
+            return;
+        // Still the popup's own, unless another window took it.
+        const QWindow *focus = QGuiApplication::focusWindow();
+        if (!focus || focus->type() == Qt::Popup)
+            return;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->windowHandle() == focus && window->isVisible() && window != QApplication::activeWindow())
+                QApplication::setActiveWindow(window);
+        }
+    }
+
     QList<QPointer<QWindow>> m_left; // for a popup
 };
 
