@@ -841,7 +841,8 @@ void TestAccessibility::aWindowFocusedUnderAPopupIsActiveOnceItCloses()
 }
 
 // Skipped by the arrow keys, a disabled item is never heard; the pointer
-// shows it, grayed. A menu opened by a key starts on its first item.
+// shows it, grayed, and the keys show it framed. A menu opened by a key
+// starts on its first item.
 void TestAccessibility::arrowKeysStopOnDisabledMenuItems_data()
 {
     QTest::addColumn<bool>("byKey");
@@ -858,13 +859,24 @@ void TestAccessibility::arrowKeysStopOnDisabledMenuItems()
     TProgram p;
     QStringList seen;
     bool recentDisabled = false;
+    bool recentShown = false;
     QTimer::singleShot(50, [&] {
         auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!shown)
             return;
-        recentDisabled = !shown->actions().at(1)->isEnabled(); // no recent file
+        QAction *recent = shown->actions().at(1);
+        recentDisabled = !recent->isEnabled(); // no recent file
         for (int i = 0; i < 4; ++i) {
             seen << (shown->activeAction() ? shown->activeAction()->text() : QString());
+            // The disabled item the keys stopped on is seen as the current one.
+            if (shown->activeAction() == recent) {
+                const QImage drawn = shown->grab().toImage();
+                const QColor selection = shown->palette().color(QPalette::Active, QPalette::Highlight);
+                const QRect item = shown->actionGeometry(recent);
+                const qreal scale = drawn.devicePixelRatio();
+                for (int y = 0; y < int(item.height() * scale) && !recentShown; ++y)
+                    recentShown = drawn.pixelColor(int(item.center().x() * scale), int(item.top() * scale) + y) == selection;
+            }
             QTest::keyClick(shown, Qt::Key_Down);
         }
         QTest::keyClick(shown, Qt::Key_Escape);
@@ -878,6 +890,7 @@ void TestAccessibility::arrowKeysStopOnDisabledMenuItems()
     }
     QVERIFY(recentDisabled);
     QCOMPARE(seen, reached);
+    QVERIFY(recentShown);
 }
 
 void TestAccessibility::aKeyMoveIsAnnouncedWithWhatFollowed_data()

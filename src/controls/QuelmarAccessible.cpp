@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOption>
 #include <QWindow>
 
 #include <algorithm>
@@ -781,6 +783,21 @@ void FitMenuForKeys(QMenu *menu)
             default:
                 return QProxyStyle::styleHint(hint, option, widget, answer);
             }
+        }
+
+        // The style draws no selection on a disabled item: the one the keys
+        // stopped on is framed in the selection's colour, drawn disabled.
+        void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                         const QWidget *widget) const override
+        {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            if (element != CE_MenuItem || !(option->state & State_Selected) || (option->state & State_Enabled))
+                return;
+            painter->save();
+            painter->setPen(QPen(option->palette.color(QPalette::Active, QPalette::Highlight), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+            painter->restore();
         }
     };
     auto *style = new TMenuKeys;
