@@ -121,7 +121,8 @@ public:
     // asks for the name; false when the user cancels it.
     bool KeepAsScenario();
     void KeepScenario(const QString &name);
-    void BringBackScenario(qsizetype i);
+    // False when an error stopped it.
+    bool BringBackScenario(qsizetype i);
     void RenameScenario(qsizetype i, const QString &name);
     void DeleteScenario(qsizetype i);
     void MoveScenario(qsizetype from, qsizetype to);

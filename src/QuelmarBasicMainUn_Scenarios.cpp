@@ -26,6 +26,15 @@ void TQuelmarMainFm::AddScenarioItems()
 {
     m_keepScenario = new QAction(QStringLiteral("&Keep as Scenario\u2026"), this);
     m_showScenarios = new QAction(QStringLiteral("S&cenarios\u2026"), this);
+    // Keys of their own, from every control as the window's other shortcuts:
+    // Ctrl with the item's letter is taken (Ctrl+K ends a line in an edit,
+    // Ctrl+C copies), Ctrl+Shift with it by nothing of the desktop's.
+    m_keepScenario->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    m_showScenarios->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    for (QAction *item : {m_keepScenario, m_showScenarios}) {
+        item->setShortcutContext(Qt::WindowShortcut);
+        addAction(item);
+    }
     // A range typed but not yet checked is taken first, as leaving its edit
     // would; a refused one is not kept.
     connect(m_keepScenario, &QAction::triggered, this, [this] {
@@ -89,9 +98,9 @@ void TQuelmarMainFm::KeepScenario(const QString &name)
                     [&](TScenarioList &list) { list.Keep(name, estimate); });
 }
 
-void TQuelmarMainFm::BringBackScenario(qsizetype i)
+bool TQuelmarMainFm::BringBackScenario(qsizetype i)
 {
-    RunUserAction([&] {
+    return RunUserAction([&] {
         const TScenario scenario = Scenarios().At(i);
         History().NameNextStep(QStringLiteral("Bring Back %1").arg(Quoted(scenario.name)));
         // Through the path of opening a file: no handler, no propagation, no box.

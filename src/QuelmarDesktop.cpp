@@ -377,13 +377,9 @@ void FitForDesktop(TQuelmarMainFm &w)
     w.ResourcesMiddleEd->setAccessibleDescription(QStringLiteral("FTE at the middle of the resources slider"));
     w.ResourcesLowEd->setAccessibleDescription(QStringLiteral("FTE at the bottom end of the resources slider"));
 
-    // The switch says the mode it is in.
-    const auto nameMode = [&w] {
-        const QLabel *mode = w.SimulationSw->IsChecked() ? w.SimulationLb : w.CalibrationLb;
-        w.SimulationSw->setAccessibleName(QStringLiteral("Mode: ") + mode->text());
-    };
-    nameMode();
-    QObject::connect(w.SimulationSw, &QAbstractButton::toggled, w.SimulationSw, nameMode);
+    // The switch says the mode it is in, however the mode was set.
+    w.SimulationSw->SetStateNames(QStringLiteral("Mode: ") + w.CalibrationLb->text(),
+                                  QStringLiteral("Mode: ") + w.SimulationLb->text());
 
     ExposeAsStatusLine(w.UserInfoLb);
     ShowPictures(w.ImageViewer2, w.ImageViewer1);

@@ -112,7 +112,7 @@ QMenu *TQuelmarDocument::Menu()
     if (m_menu)
         return m_menu;
     m_menu = new QMenu(m_button);
-    LetKeysReachDisabledItems(m_menu);
+    FitMenuForKeys(m_menu);
     m_menu->addAction(m_open);
     m_recentMenu = m_menu->addMenu(QStringLiteral("Open &Recent"));
     m_menu->addSeparator();

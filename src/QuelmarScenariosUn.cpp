@@ -1,5 +1,6 @@
 #include "QuelmarScenariosUn.h"
 
+#include "QuelmarAccessible.h"
 #include "QuelmarBasicMainUn.h"
 #include "QuelmarDesktop.h"
 #include "QuelmarDocument.h"
@@ -143,10 +144,19 @@ void TQuelmarScenariosFm::fill()
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const QString text = CellText(m_table.cells.value(r).value(c));
-            if (QTableWidgetItem *item = ComparisonTw->item(r, c))
-                item->setText(text);
-            else
-                ComparisonTw->setItem(r, c, new QTableWidgetItem(text));
+            // The cell's parameter and scenario, which a screen reader speaks
+            // after its text: of the headers it speaks the row's never and the
+            // column's not always.
+            const QString where = m_table.rows.value(r) + QStringLiteral(", ") + m_table.columns.value(c);
+            QTableWidgetItem *item = ComparisonTw->item(r, c);
+            const bool made = !item;
+            if (made)
+                item = new QTableWidgetItem;
+            item->setText(text);
+            item->setData(Qt::AccessibleDescriptionRole, where);
+            // A new item is filled before it goes in: no change is reported.
+            if (made)
+                ComparisonTw->setItem(r, c, item);
         }
     }
     // Once the whole table is in: a header that sizes its sections to their
@@ -187,8 +197,13 @@ void TQuelmarScenariosFm::showButtons()
 void TQuelmarScenariosFm::BringBackBtnClick(QObject *)
 {
     // A range typed into the main window and not yet checked is taken first.
-    if (const qsizetype i = SelectedScenario(); i >= 0 && m_main.CheckTypedRange())
-        m_main.BringBackScenario(i);
+    const qsizetype i = SelectedScenario();
+    if (i < 0 || !m_main.CheckTypedRange())
+        return;
+    const QString name = m_main.Scenarios().At(i).name;
+    // A screen reader's user hears what came back, as after an undo.
+    if (m_main.BringBackScenario(i))
+        Announce(this, QStringLiteral("Brought back \u201c%1\u201d").arg(name));
 }
 
 void TQuelmarScenariosFm::RenameBtnClick(QObject *)

@@ -7,6 +7,8 @@
 // palette.
 #include "QuelmarAccessible.h"
 #include "QuelmarDocument.h"
+#include "QuelmarRecovery.h"
+#include "QuelmarScenariosUn.h"
 #include "QuelmarTestSupport.h"
 
 #include <QAccessible>
@@ -16,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -172,9 +175,62 @@ void AfterTheCall()
     QCoreApplication::processEvents();
 }
 
+// What assistive technologies read of the main window that follows the
+// estimate: the switch's name, each slider's reading and description (the
+// hint and the mark's "calibrated at …"), the information line.
+QMap<QObject *, QStringList> FollowingTheEstimate(const TQuelmarMainFm &w)
+{
+    QMap<QObject *, QStringList> texts;
+    texts.insert(w.SimulationSw, {Name(w.SimulationSw)});
+    texts.insert(w.UserInfoLb, {Name(w.UserInfoLb)});
+    for (TTrackBar *bar : {w.TimeTb, w.ScopeTB, w.QualityTB, w.ResourcesTB, w.TotalWorkdaysTB})
+        texts.insert(bar, {Iface(bar)->text(QAccessible::Value), Iface(bar)->text(QAccessible::Description)});
+    return texts;
+}
+
+// A way of writing an estimate back: from the estimate that the program
+// holds after reach, away from it with leave, and back to it.
+struct TWriteBack {
+    std::function<void(TProgram &, const QString &file)> reach;
+    std::function<void(TProgram &)> leave;
+    std::function<void(TProgram &, const QString &file, TBoxCloser &)> back;
+};
+
+// A simulation under way, and a calibration of its own.
+void ReachSimulation(TProgram &p)
+{
+    p.simulate(p.main->TimeLockCB, p.main->ScopeLockCB);
+    p.move(p.main->ScopeTB, 20.0f);
+}
+
+void ReachCalibration(TProgram &p)
+{
+    p.move(p.main->ScopeTB, 30.0f);
+    p.move(p.main->QualityTB, 70.0f);
+}
+
+// Into the other mode and elsewhere there.
+void LeaveSimulation(TProgram &p)
+{
+    p.flipSwitch();
+    p.move(p.main->ScopeTB, 10.0f);
+}
+
+void LeaveCalibration(TProgram &p)
+{
+    p.simulate(p.main->QualityLockCB, p.main->ScopeLockCB);
+    p.move(p.main->ScopeTB, 5.0f);
+}
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TSetUp)
+Q_DECLARE_METATYPE(TWriteBack)
 
 class TestAccessibility : public QObject {
     Q_OBJECT
@@ -195,13 +251,17 @@ private slots:
     void increaseRaisesTheQuantity();
     void disabledSliderTakesNoAssistiveValue();
     void nothingPassesABox();
+    void aKeyMoveIsAnnouncedWithWhatFollowed_data();
     void aKeyMoveIsAnnouncedWithWhatFollowed();
     void undoAndRedoAreAnnounced();
+    void bringBackIsAnnounced();
     void aTabbedEditIsFocusedBeforeItsTextIsSelected();
     void keyBindingsInTheBusForm_data();
     void keyBindingsInTheBusForm();
     void arrowKeysStopOnDisabledMenuItems_data();
     void arrowKeysStopOnDisabledMenuItems();
+    void menuOpenedByKeysStaysOpen();
+    void aWindowFocusedUnderAPopupIsActiveOnceItCloses();
     void everySliderByKeyboard_data();
     void everySliderByKeyboard();
     void timeSliderSelectsWholeDays_data();
@@ -214,6 +274,8 @@ private slots:
     void switchIsACheckBoxToggledLikeAClick();
     void informationLineIsAnnounced();
     void hintsStayDescriptionsAcrossModes();
+    void textsFollowEveryWriteBack_data();
+    void textsFollowEveryWriteBack();
     void picturesAreSharpAndFollowThePalette_data();
     void picturesAreSharpAndFollowThePalette();
 };
@@ -589,10 +651,7 @@ void TestAccessibility::nothingPassesABox()
     QVERIFY(!p.main->ResourcesTB->hasFocus());
 }
 
-// After a key on the focused slider, the window's notification shows with the
-// moved value in its unit and the other unlocked parameter: a screen reader
-// speaks a notification as it shows.
-// After an undo the focus may stay on a control that did not change: what
+// A screen reader speaks a notification as it shows. After an undo the focus may stay on a control that did not change: what
 // came back is said as a notification, as is what a redo did again.
 void TestAccessibility::undoAndRedoAreAnnounced()
 {
@@ -619,6 +678,28 @@ void TestAccessibility::undoAndRedoAreAnnounced()
     heard.clear();
     QTest::keyClick(p.main->TimeTb, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(announced(), QStringList{QStringLiteral("Redone: ") + undone.first().mid(8)});
+}
+
+// Bring Back changes the main window while the focus stays in the Scenarios
+// window: what came back is said there.
+void TestAccessibility::bringBackIsAnnounced()
+{
+    TProgram p;
+    p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+    p.main->KeepScenario(QStringLiteral("Plan B"));
+    p.move(p.main->ScopeTB, 30.0f);
+    TQuelmarScenariosFm &w = p.main->ShowScenariosWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.SelectScenario(0);
+    heard.clear();
+    TProgram::click(w.BringBackBtn);
+    QVERIFY(Quelmar::SameEstimate(p.main->Capture(), p.main->Scenarios().At(0).estimate));
+    QStringList shown;
+    for (const THeard &h : heard) {
+        if (h.type == QAccessible::ObjectShow && !h.object)
+            shown << h.name;
+    }
+    QCOMPARE(shown, QStringList{QStringLiteral("Brought back \u201cPlan B\u201d")});
 }
 
 // A screen reader takes the first news of an edit for the focus's arrival:
@@ -694,8 +775,74 @@ void TestAccessibility::keyBindingsInTheBusForm()
     QCOMPARE(Quelmar::AssistiveKeyBinding(action), binding);
 }
 
+// While a screen reader listens to the keys, Qt's bridge hands each key to
+// the screen reader first and posts it to its window once answered: the Alt
+// of Alt+F comes to the window after the F has opened the menu, and goes to
+// the menu. The menu stays open until the user closes it; the window does not
+// tell assistive technologies that it was activated again when the menu takes
+// the focus, and when the menu closes, it tells where the focus is back.
+void TestAccessibility::menuOpenedByKeysStaysOpen()
+{
+    TProgram p;
+    p.main->ScopeTB->setFocus();
+    QTRY_VERIFY(p.main->ScopeTB->hasFocus());
+    QStringList reached;
+    bool openAfterAlt = false;
+    QList<THeard> whileOpen;
+    QTimer::singleShot(50, [&] {
+        auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!shown)
+            return;
+        QCoreApplication::postEvent(p.main->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier));
+        QCoreApplication::processEvents();
+        openAfterAlt = shown->isVisible();
+        if (!openAfterAlt)
+            return;
+        for (int i = 0; i < 2; ++i) {
+            reached << shown->activeAction()->text();
+            QTest::keyClick(shown, Qt::Key_Down);
+        }
+        reached << shown->activeAction()->text();
+        whileOpen = heard;
+        heard.clear();
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    heard.clear();
+    QTest::keyClick(p.main->ScopeTB, Qt::Key_F, Qt::AltModifier);
+    QVERIFY(openAfterAlt);
+    QCOMPARE(reached, (QStringList{QStringLiteral("&Open\u2026"), QStringLiteral("Open &Recent"), QStringLiteral("&Save")}));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(QApplication::focusWidget(), p.main->ScopeTB);
+    for (const THeard &h : whileOpen)
+        QVERIFY(!(h.object == p.main.get() && h.type == QAccessible::StateChanged));
+    QTRY_VERIFY(!HeardFrom(p.main->ScopeTB, QAccessible::Focus).isEmpty());
+}
+
+// Enter in a file dialog's name while its completions are shown closes the
+// dialog before the completions: the main window takes the focus while a
+// popup is still open, and Qt leaves the activation as it was. Once the
+// popup has closed, the window with the focus is the active one (its
+// activation handler runs, a screen reader hears of it).
+void TestAccessibility::aWindowFocusedUnderAPopupIsActiveOnceItCloses()
+{
+    TProgram p;
+    p.help->ShowAndActivate();
+    QVERIFY(QTest::qWaitForWindowActive(p.help.get()));
+    QMenu completions(p.help.get());
+    completions.addAction(QStringLiteral("plan.quelmar"));
+    completions.popup(p.help->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(&completions));
+    p.help->hide();
+    p.main->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), p.main->windowHandle());
+    QVERIFY(!p.main->isActiveWindow());
+    completions.hide();
+    QVERIFY(p.main->isActiveWindow());
+}
+
 // Skipped by the arrow keys, a disabled item is never heard; the pointer
-// shows it, grayed. A menu opened by a key starts on its first item.
+// shows it, grayed, and the keys show it framed. A menu opened by a key
+// starts on its first item.
 void TestAccessibility::arrowKeysStopOnDisabledMenuItems_data()
 {
     QTest::addColumn<bool>("byKey");
@@ -712,13 +859,24 @@ void TestAccessibility::arrowKeysStopOnDisabledMenuItems()
     TProgram p;
     QStringList seen;
     bool recentDisabled = false;
+    bool recentShown = false;
     QTimer::singleShot(50, [&] {
         auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!shown)
             return;
-        recentDisabled = !shown->actions().at(1)->isEnabled(); // no recent file
+        QAction *recent = shown->actions().at(1);
+        recentDisabled = !recent->isEnabled(); // no recent file
         for (int i = 0; i < 4; ++i) {
             seen << (shown->activeAction() ? shown->activeAction()->text() : QString());
+            // The disabled item the keys stopped on is seen as the current one.
+            if (shown->activeAction() == recent) {
+                const QImage drawn = shown->grab().toImage();
+                const QColor selection = shown->palette().color(QPalette::Active, QPalette::Highlight);
+                const QRect item = shown->actionGeometry(recent);
+                const qreal scale = drawn.devicePixelRatio();
+                for (int y = 0; y < int(item.height() * scale) && !recentShown; ++y)
+                    recentShown = drawn.pixelColor(int(item.center().x() * scale), int(item.top() * scale) + y) == selection;
+            }
             QTest::keyClick(shown, Qt::Key_Down);
         }
         QTest::keyClick(shown, Qt::Key_Escape);
@@ -732,12 +890,25 @@ void TestAccessibility::arrowKeysStopOnDisabledMenuItems()
     }
     QVERIFY(recentDisabled);
     QCOMPARE(seen, reached);
+    QVERIFY(recentShown);
 }
 
+void TestAccessibility::aKeyMoveIsAnnouncedWithWhatFollowed_data()
+{
+    QTest::addColumn<bool>("simulating");
+    QTest::newRow("calibration") << false;
+    QTest::newRow("simulation, time and scope unlocked") << true;
+}
+
+// The moved slider's value change carries its reading (the bus gives it as
+// the value's text); the window's notification tells only what followed
+// elsewhere, and a move that moved nothing else shows none.
 void TestAccessibility::aKeyMoveIsAnnouncedWithWhatFollowed()
 {
+    QFETCH(bool, simulating);
     TProgram p;
-    p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
+    if (simulating)
+        p.simulate(p.main->ScopeLockCB, p.main->TimeLockCB);
     p.main->ScopeTB->setFocus();
     QTRY_VERIFY(p.main->ScopeTB->hasFocus());
     heard.clear();
@@ -747,15 +918,15 @@ void TestAccessibility::aKeyMoveIsAnnouncedWithWhatFollowed()
         if (h.type == QAccessible::ObjectShow && !h.object)
             shown << h.name;
     }
-    const QString expected = Iface(p.main->ScopeTB)->text(QAccessible::Value) + QStringLiteral("; Time: ") + Iface(p.main->TimeTb)->text(QAccessible::Value);
-    QCOMPARE(shown, QStringList{expected});
-    // The focused slider's description begins with its reading; unfocused, the hint alone.
-    const QString reading = Iface(p.main->ScopeTB)->text(QAccessible::Value);
+    const QStringList followed{QStringLiteral("Time: ") + Iface(p.main->TimeTb)->text(QAccessible::Value)};
+    QCOMPARE(shown, simulating ? followed : QStringList());
+    const QList<THeard> moved = HeardFrom(p.main->ScopeTB, QAccessible::ValueChanged);
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(moved.first().value.toDouble(), 90.0);
+    QCOMPARE(Iface(p.main->ScopeTB)->text(QAccessible::Value), QStringLiteral("90 %"));
+    // The description is the hint and, in simulation, the mark: no reading.
     QCOMPARE(Iface(p.main->ScopeTB)->text(QAccessible::Description),
-             reading + QStringLiteral("; ") + p.main->ScopeTB->toolTip() + QStringLiteral("; calibrated at 100 %"));
-    p.main->TimeTb->setFocus();
-    QTRY_VERIFY(p.main->TimeTb->hasFocus());
-    QVERIFY(!Iface(p.main->ScopeTB)->text(QAccessible::Description).startsWith(reading));
+             p.main->ScopeTB->toolTip() + (simulating ? QStringLiteral("; calibrated at 100 %") : QString()));
 }
 
 void TestAccessibility::everySliderByKeyboard_data()
@@ -1160,6 +1331,122 @@ void TestAccessibility::hintsStayDescriptionsAcrossModes()
         const QList<THeard> changes = HeardFrom(bar, QAccessible::DescriptionChanged);
         QVERIFY(!changes.isEmpty());
         QCOMPARE(changes.last().description, Iface(bar)->text(QAccessible::Description));
+    }
+}
+
+void TestAccessibility::textsFollowEveryWriteBack_data()
+{
+    QTest::addColumn<TWriteBack>("way");
+
+    const auto save = [](TProgram &p, const QString &file) { QVERIFY(p.main->Document().SaveTo(file)); };
+    for (const bool simulation : {true, false}) {
+        const auto reach = simulation ? ReachSimulation : ReachCalibration;
+        const auto leave = simulation ? LeaveSimulation : LeaveCalibration;
+        const char *mode = simulation ? "simulation" : "calibration";
+        const auto reachAndSave = [=](TProgram &p, const QString &file) {
+            reach(p);
+            save(p, file);
+        };
+        // Opening another file asks about the changes made since: discarded.
+        QTest::addRow("open a %s file", mode) << TWriteBack{reachAndSave, leave, [](TProgram &, const QString &file, TBoxCloser &boxes) {
+                                                                boxes.answerText = QStringLiteral("Discard");
+                                                                boxes.fileToChoose = file;
+                                                                PressKey(Qt::Key_O, Qt::ControlModifier);
+                                                            }};
+        QTest::addRow("open a recent %s file", mode) << TWriteBack{reachAndSave, leave, [](TProgram &p, const QString &file, TBoxCloser &boxes) {
+                                                                       boxes.answerText = QStringLiteral("Discard");
+                                                                       Quelmar::RunUserAction([&] { p.main->Document().OpenRecent(file); });
+                                                                   }};
+        QTest::addRow("drop a %s file", mode) << TWriteBack{reachAndSave, leave, [](TProgram &p, const QString &file, TBoxCloser &boxes) {
+                                                                boxes.answerText = QStringLiteral("Discard");
+                                                                QVERIFY(Drop(p.main.get(), file));
+                                                            }};
+        QTest::addRow("recover a %s", mode) << TWriteBack{
+            [=](TProgram &p, const QString &) {
+                reach(p);
+                QVERIFY(QDir().mkpath(Quelmar::RecoveryFolder()));
+                Quelmar::WriteRecoveryCopy(QDir(Quelmar::RecoveryFolder()).filePath(QStringLiteral("left.quelmar")),
+                                           {p.main->Capture(), {}, {}, QDateTime::currentDateTime(), {}});
+            },
+            leave, [](TProgram &p, const QString &, TBoxCloser &boxes) {
+                boxes.answerText = QStringLiteral("Recover");
+                QVERIFY(p.main->Document().OfferRecovery()); }};
+        // Across the switch, a step of its own.
+        QTest::addRow("undo back to %s", mode) << TWriteBack{
+            [=](TProgram &p, const QString &) { reach(p); },
+            [](TProgram &p) { p.flipSwitch(); },
+            [](TProgram &, const QString &, TBoxCloser &) { PressKey(Qt::Key_Z, Qt::ControlModifier); }};
+        QTest::addRow("redo into %s", mode) << TWriteBack{
+            [=](TProgram &p, const QString &) {
+                (simulation ? ReachCalibration : ReachSimulation)(p);
+                p.flipSwitch();
+            },
+            [](TProgram &) { PressKey(Qt::Key_Z, Qt::ControlModifier); },
+            [](TProgram &, const QString &, TBoxCloser &) { PressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }};
+    }
+    // The marks stay where they are; what they stand for changes.
+    QTest::newRow("open a file calibrated on another day") << TWriteBack{
+        [=](TProgram &p, const QString &file) {
+            p.flipSwitch();
+            save(p, file);
+        },
+        [](TProgram &p) {
+            p.flipSwitch();
+            TProgram::pickDate(p.main->ProjectStartDE, DateOf(p.main->ProjectStartDE->Date()).addDays(1));
+            p.flipSwitch();
+        },
+        [](TProgram &p, const QString &file, TBoxCloser &boxes) {
+            boxes.answerText = QStringLiteral("Discard");
+            QVERIFY(p.main->Document().Open(file));
+        }};
+    QTest::newRow("bring back a scenario") << TWriteBack{
+        [](TProgram &p, const QString &) {
+            ReachSimulation(p);
+            p.main->KeepScenario(QStringLiteral("Plan"));
+        },
+        LeaveSimulation, [](TProgram &p, const QString &, TBoxCloser &) { p.main->BringBackScenario(0); }};
+    QTest::newRow("reset") << TWriteBack{
+        [](TProgram &p, const QString &) { p.simulate(p.main->TimeLockCB, p.main->ScopeLockCB); },
+        [](TProgram &p) {
+            p.move(p.main->ScopeTB, 20.0f);
+            p.move(p.main->TimeTb, 30.0f);
+        },
+        [](TProgram &p, const QString &, TBoxCloser &) { TProgram::click(p.main->ResetBtn); }};
+}
+
+// Whichever way an estimate is written back, what assistive technologies
+// read is what they read when the program last held it, and they hear of
+// each text that changed: the mode's name on the switch too, which the
+// write-back sets without its event.
+void TestAccessibility::textsFollowEveryWriteBack()
+{
+    QFETCH(TWriteBack, way);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plan.quelmar"));
+    TProgram p;
+    way.reach(p, file);
+    const Quelmar::TEstimate reached = p.main->Capture();
+    const auto expected = FollowingTheEstimate(*p.main);
+    way.leave(p);
+    const auto left = FollowingTheEstimate(*p.main);
+    QVERIFY(left != expected);
+
+    heard.clear();
+    TBoxCloser boxes;
+    way.back(p, file, boxes);
+    QVERIFY(Quelmar::SameEstimate(p.main->Capture(), reached));
+    const auto now = FollowingTheEstimate(*p.main);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QString object = it.key()->objectName();
+        QVERIFY2(now.value(it.key()) == it.value(), qPrintable(QStringLiteral("%1: %2 instead of %3").arg(object, now.value(it.key()).join(u'|'), it.value().join(u'|'))));
+        if (left.value(it.key()).first() != it.value().first() && !qobject_cast<TTrackBar *>(it.key())) {
+            const QList<THeard> told = HeardFrom(it.key(), QAccessible::NameChanged);
+            QVERIFY2(!told.isEmpty() && told.last().name == it.value().first(), qPrintable(object));
+        }
+        if (auto *bar = qobject_cast<TTrackBar *>(it.key()); bar && left.value(bar).last() != it.value().last()) {
+            const QList<THeard> told = HeardFrom(bar, QAccessible::DescriptionChanged);
+            QVERIFY2(!told.isEmpty() && told.last().description == it.value().last(), qPrintable(object));
+        }
     }
 }
 

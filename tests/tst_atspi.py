@@ -3,6 +3,7 @@
 
 Run by tst_atspi.sh with the program started in the same D-Bus session. Every
 wait is for a condition, with a time limit."""
+import re
 import time
 
 import pyatspi
@@ -76,17 +77,29 @@ scope = find(window, "Scope slider", pyatspi.ROLE_SLIDER)
 quality = find(window, "Quality slider", pyatspi.ROLE_SLIDER)
 resources = find(window, "Resources slider", pyatspi.ROLE_SLIDER)
 timeline = find(window, "Time slider", pyatspi.ROLE_SLIDER)
-for slider, current, low, high in ((scope, 100, 0, 100), (quality, 40, 0, 100), (resources, 30, 0, 30)):
+# A screen reader speaks the value's text, the attribute "valuetext".
+def value_text(node):
+    texts = [a.split(":", 1)[1] for a in node.getAttributes() if a.startswith("valuetext:")]
+    return texts[0] if texts else None
+
+
+for slider, current, low, high, text in ((scope, 100, 0, 100, "100 %"), (quality, 40, 0, 100, "40 %"),
+                                         (resources, 30, 0, 30, "30.0 FTE")):
     value = slider.queryValue()
     check((value.currentValue, value.minimumValue, value.maximumValue) == (current, low, high),
           "%s reads %s from %s to %s" % (slider.name, value.currentValue, value.minimumValue, value.maximumValue))
+    check(value_text(slider) == text, "%s reads as %r" % (slider.name, value_text(slider)))
     check(states(slider).contains(pyatspi.STATE_FOCUSABLE), slider.name + " takes no focus")
 days = timeline.queryValue()
 check(days.minimumValue == 1 and days.currentValue == days.maximumValue >= 89,
       "the time slider reads %s days of %s" % (days.currentValue, days.maximumValue))
+check(re.fullmatch(r"%d days, ends .+" % days.currentValue, value_text(timeline) or ""),
+      "the time slider reads as %r" % value_text(timeline))
 gauge = find(window, "Workdays scale", pyatspi.ROLE_PROGRESS_BAR)
 total = find(window, "Total workdays", pyatspi.ROLE_TEXT)
 check(gauge.queryValue().currentValue == int(text_of(total)), "the workdays bar reads another total")
+check(value_text(gauge) == "%s of 2000 workdays" % text_of(total), "the workdays bar reads as %r" % value_text(gauge))
+check(value_text(total) is None, "a text has a value's text")
 check(not states(gauge).contains(pyatspi.STATE_FOCUSABLE), "the workdays bar takes the focus")
 
 # Results are read-only text, labelled by the label beside them.
@@ -101,6 +114,7 @@ check(text_of(percentage) == "100%", "the scope shows " + text_of(percentage))
 timed("setting the scope", lambda: setattr(scope.queryValue(), "currentValue", 80.0))
 wait_for("the scope at 80%", lambda: text_of(percentage) == "80%")
 check(scope.queryValue().currentValue == 80, "the scope slider reads %s" % scope.queryValue().currentValue)
+check(value_text(scope) == "80 %", "the scope slider reads as %r" % value_text(scope))
 
 # The switch says the mode; its toggle locks all four parameters.
 switch = find(window, "Mode: Calibration", pyatspi.ROLE_CHECK_BOX)

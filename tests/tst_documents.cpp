@@ -68,22 +68,6 @@ void Simulate(TProgram &p)
     p.move(fm.ScopeTB, 20);
 }
 
-// A file dragged onto a control and dropped there; whether it was taken.
-bool Drop(QWidget *target, const QString &dropped)
-{
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(dropped)});
-    data.setText(dropped);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-    QCoreApplication::processEvents();
-    return event.isAccepted();
-}
-
 // The popup menu that a click on the button shows, as its item texts; the menu
 // is closed again with Escape.
 QStringList MenuShownByClick(QPushButton *button)
@@ -291,7 +275,7 @@ void TestDocuments::menuHoldsTheFileItems()
 {
     TProgram p;
     const QStringList items = MenuShownByClick(Doc(p).MenuButton());
-    QCOMPARE(items, (QStringList{QStringLiteral("&Open\u2026\tCtrl+O"), QStringLiteral("Open &Recent"), QStringLiteral("-"), QStringLiteral("&Save\tCtrl+S"), QStringLiteral("Save &As\u2026\tCtrl+Shift+S"), QStringLiteral("-"), QStringLiteral("&Undo\tCtrl+Z"), QStringLiteral("&Redo\t") + QKeySequence::keyBindings(QKeySequence::Redo).value(0).toString(), QStringLiteral("-"), QStringLiteral("&Keep as Scenario\u2026"), QStringLiteral("S&cenarios\u2026"), QStringLiteral("-"), QStringLiteral("&Export Report\u2026\tCtrl+E"), QStringLiteral("&Print\u2026\tCtrl+P")}));
+    QCOMPARE(items, (QStringList{QStringLiteral("&Open\u2026\tCtrl+O"), QStringLiteral("Open &Recent"), QStringLiteral("-"), QStringLiteral("&Save\tCtrl+S"), QStringLiteral("Save &As\u2026\tCtrl+Shift+S"), QStringLiteral("-"), QStringLiteral("&Undo\tCtrl+Z"), QStringLiteral("&Redo\t") + QKeySequence::keyBindings(QKeySequence::Redo).value(0).toString(), QStringLiteral("-"), QStringLiteral("&Keep as Scenario\u2026\tCtrl+Shift+K"), QStringLiteral("S&cenarios\u2026\tCtrl+Shift+C"), QStringLiteral("-"), QStringLiteral("&Export Report\u2026\tCtrl+E"), QStringLiteral("&Print\u2026\tCtrl+P")}));
     QVERIFY(!Doc(p).Menu()->actions().at(1)->isEnabled()); // no recent file yet
 }
 

@@ -260,7 +260,8 @@ void TestKeys::shortcutsWorkFromEveryControl()
         // Undo and Redo as they are with steps to undo and redo.
         action->setEnabled(true);
     }
-    for (const char *expected : {"Open", "Save", "Save As", "Quit", "Export Report", "Print", "Undo", "Redo"})
+    for (const char *expected : {"Open", "Save", "Save As", "Quit", "Export Report", "Print", "Undo", "Redo",
+                                 "Keep as Scenario", "Scenarios"})
         QVERIFY2(names.contains(QLatin1String(expected)), expected);
 
     QStringList missed;

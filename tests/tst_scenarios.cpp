@@ -920,7 +920,8 @@ void TestScenarios::exportRefusedChangesNothing()
 }
 
 // A screen reader finds a table with the parameters as row headers and the
-// calibration and scenarios as column headers; the buttons by their names.
+// calibration and scenarios as column headers, each cell described by both;
+// the buttons by their names.
 void TestScenarios::tableIsATableToAScreenReader()
 {
     TProgram p;
@@ -950,6 +951,22 @@ void TestScenarios::tableIsATableToAScreenReader()
     // cache, to be deleted.
     for (QAccessibleInterface *header : columnHeaders + rowHeaders)
         QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+    // Each cell's description tells its parameter and its column, which a
+    // screen reader speaks after the cell's text, also after a rename.
+    const auto described = [&] {
+        for (int r = 0; r < cells->rowCount(); ++r) {
+            for (int c = 0; c < cells->columnCount(); ++c) {
+                const QString where = w.ComparisonTw->verticalHeaderItem(r)->text() + QStringLiteral(", ") + w.ComparisonTw->horizontalHeaderItem(c)->text();
+                QCOMPARE(cells->cellAt(r, c)->text(QAccessible::Description), where);
+            }
+        }
+    };
+    described();
+    QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("Duration, Plan 1"));
+    p.main->RenameScenario(0, QStringLiteral("Plan A"));
+    w.Refresh();
+    described();
+    QCOMPARE(cells->cellAt(2, 1)->text(QAccessible::Description), QStringLiteral("Duration, Plan A"));
     for (QPushButton *button : {w.BringBackBtn, w.RenameBtn, w.DeleteBtn, w.MoveLeftBtn, w.MoveRightBtn, w.ExportBtn}) {
         QAccessibleInterface *named = QAccessible::queryAccessibleInterface(button);
         QCOMPARE(named->role(), QAccessible::Button);

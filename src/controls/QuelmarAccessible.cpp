@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
@@ -15,9 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOption>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -114,23 +118,16 @@ public:
         return state;
     }
 
-    // The value in the user's units; a mark's meaning follows the hint, for
-    // example "calibrated at 100 %".
-    // While the bar has the focus, the description begins with the reading:
-    // a screen reader speaks the description with the focus, while this Qt
-    // carries only the bare number of the value.
+    // The value in the user's units (the bus carries it as the value's text);
+    // a mark's meaning follows the hint, for example "calibrated at 100 %".
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value && bar()->Reading.text)
             return bar()->Reading.text();
         QString own = QAccessibleWidget::text(kind);
-        if (kind != QAccessible::Description)
-            return own;
-        if (bar()->Mark() && bar()->MarkText)
+        if (kind == QAccessible::Description && bar()->Mark() && bar()->MarkText)
             own = Joined(own, bar()->MarkText());
-        if (!bar()->hasFocus() || !bar()->Reading.text || bar()->IsDisplayOnly())
-            return own;
-        return Joined(bar()->Reading.text(), own);
+        return own;
     }
 
     QVariant currentValue() const override { return bar()->Quantity(); }
@@ -200,6 +197,14 @@ public:
         state.checkable = true;
         state.checked = control()->IsChecked();
         return state;
+    }
+
+    // Named after its position where it has names for them.
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && !control()->StateName().isEmpty())
+            return control()->StateName();
+        return QAccessibleWidget::text(kind);
     }
 
     QStringList actionNames() const override
@@ -428,18 +433,24 @@ QAccessibleInterface *CreateInterface(const QString &className, QObject *object)
 
 int g_assistiveCalls = 0;
 
-// The widget that an object on the accessibility bus stands for, or the
-// nearest widget above it; null for the application and unknown paths.
-QWidget *WidgetAt(const QString &path)
+// The accessible object that a path of the accessibility bus stands for;
+// null for the application and unknown paths.
+QAccessibleInterface *InterfaceAt(const QString &path)
 {
     const QString prefix = QStringLiteral("/org/a11y/atspi/accessible/");
     if (!path.startsWith(prefix))
         return nullptr;
     bool ok = false;
     const uint id = QStringView(path).mid(prefix.size()).toUInt(&ok);
-    if (!ok)
-        return nullptr;
-    for (QAccessibleInterface *iface = QAccessible::accessibleInterface(id); iface; iface = iface->parent()) {
+    QAccessibleInterface *iface = ok ? QAccessible::accessibleInterface(id) : nullptr;
+    return iface && iface->isValid() ? iface : nullptr;
+}
+
+// The widget that an object on the accessibility bus stands for, or the
+// nearest widget above it.
+QWidget *WidgetAt(const QString &path)
+{
+    for (QAccessibleInterface *iface = InterfaceAt(path); iface; iface = iface->parent()) {
         if (!iface->isValid())
             return nullptr;
         if (QObject *object = iface->object(); object && object->isWidgetType())
@@ -472,16 +483,35 @@ bool Acts(const QDBusMessage &message)
 // keys and does not speak: answered in the bus's form.
 bool AnswerKeyBinding(const QDBusMessage &message, const QDBusConnection &connection)
 {
-    const QString prefix = QStringLiteral("/org/a11y/atspi/accessible/");
-    if (!message.path().startsWith(prefix))
-        return false;
-    bool ok = false;
-    const uint id = QStringView(message.path()).mid(prefix.size()).toUInt(&ok);
-    QAccessibleInterface *iface = ok ? QAccessible::accessibleInterface(id) : nullptr;
-    const auto *action = iface && iface->isValid() ? qobject_cast<const QAction *>(iface->object()) : nullptr;
+    const QAccessibleInterface *iface = InterfaceAt(message.path());
+    const auto *action = iface ? qobject_cast<const QAction *>(iface->object()) : nullptr;
     if (!action)
         return false;
     connection.send(message.createReply(AssistiveKeyBinding(*action)));
+    return true;
+}
+
+// This Qt's bridge carries a slider's value as a bare number, without the
+// value's text, and a screen reader speaks it so ("93"); where an object
+// has the attribute "valuetext", it speaks that instead. A slider or gauge
+// with a text of its value answers with it ("93 %"). (This Qt's bridge
+// gives no other attributes.)
+bool AnswerValueText(const QDBusMessage &message, const QDBusConnection &connection)
+{
+    QAccessibleInterface *iface = InterfaceAt(message.path());
+    if (!iface || !iface->valueInterface()
+        || (iface->role() != QAccessible::Slider && iface->role() != QAccessible::ProgressBar))
+        return false;
+    const QString text = iface->text(QAccessible::Value);
+    if (text.isEmpty())
+        return false;
+    QDBusArgument attributes;
+    attributes.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QString>());
+    attributes.beginMapEntry();
+    attributes << QStringLiteral("valuetext") << text;
+    attributes.endMapEntry();
+    attributes.endMap();
+    connection.send(message.createReply(QVariant::fromValue(attributes)));
     return true;
 }
 
@@ -504,6 +534,8 @@ public:
                 return true;
             }
             if (message.interface() == QLatin1String("org.a11y.atspi.Action") && message.member() == QLatin1String("GetKeyBinding") && AnswerKeyBinding(message, connection))
+                return true;
+            if (message.interface() == QLatin1String("org.a11y.atspi.Accessible") && message.member() == QLatin1String("GetAttributes") && AnswerValueText(message, connection))
                 return true;
             if (Acts(message)) {
                 const QWidget *control = WidgetAt(message.path());
@@ -594,6 +626,69 @@ private:
     bool m_guarded = false;
 };
 
+// A popup (a menu, a calendar, an edit's completions) takes the keyboard
+// focus from its window while the window stays the active one. Qt tells
+// assistive technologies of each focus change of a window as a change of its
+// activation, and the window reads as active: the window would be announced
+// as activated over the popup's first item, and again when the popup closes,
+// rather than the control that has the focus back. The window's own focus
+// changes do nothing else unless a Tab brings them.
+// And while a popup is open, Qt leaves the activation as it is whatever
+// window takes the focus: where a popup closes only after another window
+// took the focus (Enter in a file dialog's name, while its completions are
+// shown, closes the dialog first), that window never became the active one,
+// and the program, and a screen reader with it, would wait for it.
+class TPopupFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType())
+            CatchUpActivation(static_cast<QWidget *>(watched));
+        if (!watched->isWindowType())
+            return false;
+        auto *window = static_cast<QWindow *>(watched);
+        if (event->type() == QEvent::FocusOut) {
+            const QWindow *popup = QGuiApplication::focusWindow();
+            if (!popup || popup == window || popup->type() != Qt::Popup)
+                return false;
+            m_left.removeAll(nullptr);
+            m_left.append(window);
+            return true;
+        }
+        if (event->type() != QEvent::FocusIn || !m_left.removeAll(window))
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            return false;
+        if (QWidget *control = QApplication::focusWidget(); control && control->window()->windowHandle() == window) {
+            QAccessibleEvent back(control, QAccessible::Focus);
+            QAccessible::updateAccessibility(&back);
+        }
+        return true;
+    }
+
+private:
+    // The last popup has closed: the window with the focus is the active one.
+    static void CatchUpActivation(const QWidget *hidden)
+    {
+        if (hidden->windowType() != Qt::Popup || QApplication::activePopupWidget())
+            return;
+        // Still the popup's own, unless another window took it.
+        const QWindow *focus = QGuiApplication::focusWindow();
+        if (!focus || focus->type() == Qt::Popup)
+            return;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->windowHandle() == focus && window->isVisible() && window != QApplication::activeWindow())
+                QApplication::setActiveWindow(window);
+        }
+    }
+
+    QList<QPointer<QWindow>> m_left; // for a popup
+};
+
 } // namespace
 
 TAssistiveCall::TAssistiveCall()
@@ -672,18 +767,40 @@ QString AssistiveKeyBinding(const QAction &action)
     return letter + QStringLiteral(";;") + accelerator;
 }
 
-void LetKeysReachDisabledItems(QMenu *menu)
+void FitMenuForKeys(QMenu *menu)
 {
     // The application's style in all else, whichever it is when drawn.
-    class TReachableItems : public QProxyStyle {
+    class TMenuKeys : public QProxyStyle {
     public:
         int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                       QStyleHintReturn *answer) const override
         {
-            return hint == SH_Menu_AllowActiveAndDisabled ? 1 : QProxyStyle::styleHint(hint, option, widget, answer);
+            switch (hint) {
+            case SH_Menu_AllowActiveAndDisabled:
+                return 1;
+            case SH_MenuBar_AltKeyNavigation:
+                return 0;
+            default:
+                return QProxyStyle::styleHint(hint, option, widget, answer);
+            }
+        }
+
+        // The style draws no selection on a disabled item: the one the keys
+        // stopped on is framed in the selection's colour, drawn disabled.
+        void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                         const QWidget *widget) const override
+        {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            if (element != CE_MenuItem || !(option->state & State_Selected) || (option->state & State_Enabled))
+                return;
+            painter->save();
+            painter->setPen(QPen(option->palette.color(QPalette::Active, QPalette::Highlight), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+            painter->restore();
         }
     };
-    auto *style = new TReachableItems;
+    auto *style = new TMenuKeys;
     style->setParent(menu);
     menu->setStyle(style);
 }
@@ -692,6 +809,7 @@ void InstallAccessibleInterfaces()
 {
     QAccessible::installFactory(CreateInterface);
     qApp->installEventFilter(new TAssistiveCallScope(qApp));
+    qApp->installEventFilter(new TPopupFocus(qApp));
 }
 
 void Announce(QWidget *control, const QString &text)

@@ -39,8 +39,11 @@ void ExposeAsResult(QLineEdit *edit);
 
 // Lets the arrow keys stop on the menu's disabled items, as the pointer does,
 // so that a screen reader's user hears them too ("Open Recent", grayed)
-// instead of passing them unheard.
-void LetKeysReachDisabledItems(QMenu *menu);
+// instead of passing them unheard; the one they stop on is shown framed. Alt leaves the menu open: it closes a menu
+// bar's menus, and while a screen reader listens, Qt hands the Alt of the
+// Alt+F that opened the menu to the menu only after the screen reader's
+// answer, when the menu is already open.
+void FitMenuForKeys(QMenu *menu);
 
 // A menu item's key binding in the form of the accessibility bus,
 // "<mnemonic>;<path>;<accelerator>" in the desktop's key names: "o;;<Control>o"

@@ -1,5 +1,6 @@
 #include "QuelmarSwitch.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,6 +14,36 @@ TSwitch::TSwitch(QWidget *parent) : QAbstractButton(parent)
         if (OnSwitch)
             RunUserAction([&] { OnSwitch(this); }, this);
     });
+}
+
+void TSwitch::SetStateNames(const QString &off, const QString &on)
+{
+    m_offName = off;
+    m_onName = on;
+    tellName();
+}
+
+void TSwitch::checkStateSet()
+{
+    QAbstractButton::checkStateSet();
+    tellName();
+}
+
+void TSwitch::nextCheckState()
+{
+    QAbstractButton::nextCheckState();
+    tellName();
+}
+
+void TSwitch::tellName()
+{
+    if (StateName() == m_toldName)
+        return;
+    m_toldName = StateName();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
 }
 
 QSize TSwitch::sizeHint() const

@@ -127,18 +127,12 @@ bool TTrackBar::userMove(const std::function<float()> &value)
     return moved;
 }
 
-// The user of the focused bar hears the moved value with its unit and what
-// followed: the value change alone carries a bare number.
+// The user of the focused bar hears what followed elsewhere: the moved value
+// itself comes with its unit as the value's change.
 void TTrackBar::announceMove()
 {
-    if (!hasFocus() || !Reading.text)
-        return;
-    QString said = Reading.text();
-    if (Followed) {
-        if (const QString more = Followed(); !more.isEmpty())
-            said += QStringLiteral("; ") + more;
-    }
-    Announce(this, said);
+    if (hasFocus() && Followed)
+        Announce(this, Followed());
 }
 
 bool TTrackBar::UserSetQuantity(double quantity)
